@@ -1,0 +1,7 @@
+#include "dressup/register.hpp"
+
+namespace dressup {
+
+void registerDressup(platform::RootClassRegistry&) {}
+
+}  // namespace dressup

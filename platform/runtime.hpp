@@ -1,0 +1,26 @@
+// The services a scene's root class runs on. The app owns them for its whole life.
+#pragma once
+
+#include "platform/ads/interstitial_sdk.hpp"
+
+namespace platform {
+
+class EventLoop;
+class Stage;
+class Mixer;
+class Random;
+class FileSource;
+class RootClassRegistry;
+
+struct Runtime {
+  EventLoop& loop;
+  Stage& stage;
+  Mixer& mixer;
+  Random& random;
+  InterstitialSdk& ads;
+  FileSource& files;
+  const RootClassRegistry& classes;
+  AdSettings adSettings;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Reading a scene file into a display tree. Loading never throws at the caller: the result says
+// what went wrong and where, as `line: message` problems that `dressup check` prints.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/node.hpp"
+#include "platform/root_class.hpp"
+
+namespace platform {
+
+class XmlElement;
+
+struct Problem {
+  int line = 0;  // 0 when no line applies
+  std::string message;
+  bool fatal = true;  // false: the scene still loads (an unsupported element is skipped)
+};
+
+struct SceneDocument {
+  std::unique_ptr<Node> root;  // null when the file cannot be read at all
+  SceneInfo info;
+  std::vector<Problem> problems;
+
+  bool ok() const;  // a root and no fatal problem
+};
+
+struct SceneLimits {
+  std::size_t maxBytes = 8u << 20;
+  int maxDepth = 64;
+  std::size_t maxElements = 200000;
+};
+
+// Bytes of an SVG file, through pugixml.
+SceneDocument readScene(std::string_view bytes, const SceneLimits& limits = {});
+// An element tree that someone else parsed (the browser's DOMParser).
+SceneDocument buildScene(const XmlElement& root, const SceneLimits& limits = {});
+
+// Runs the root class the file names on a read document: a refusal, an unknown class or a
+// missing class become fatal problems and leave no root class. On success the root class is set
+// on doc.root.
+void createRootClass(SceneDocument& doc, Runtime& runtime);
+// The checks createRootClass would make, without constructing anything.
+void validateRootClass(SceneDocument& doc, const RootClassRegistry& classes);
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// Scene and sound names are outside input: only letters, digits, `_` and `-` pass, so a name can
+// never reach outside the scenes folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+bool isSafeName(std::string_view name);
+// `NAME.wav` or `NAME.ogg` with a safe NAME.
+bool isSafeSoundFile(std::string_view file);
+// The file of a scene name: `reel3f` -> `reel3f.svg`.
+std::string sceneFile(std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The compact form of a scene shape: its outline in the shape's own units and how it is painted.
+// Parsed once from the file; drawing and hit testing both read it and never change it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/geometry.hpp"
+
+namespace platform {
+
+enum class PathVerb : std::uint8_t { MoveTo, LineTo, CubicTo, Close };
+
+// MoveTo and LineTo take one point, CubicTo three (two controls, then the end), Close none.
+struct PathData {
+  std::vector<PathVerb> verbs;
+  std::vector<Point> points;
+
+  void moveTo(Point p);
+  void lineTo(Point p);
+  void cubicTo(Point c1, Point c2, Point end);
+  void close();
+  bool empty() const { return verbs.empty(); }
+  // Bounds of all points, control points included (a safe superset of the outline).
+  Rect controlBounds() const;
+  // The outline as closed polygons (curves flattened to within `tolerance` units).
+  std::vector<std::vector<Point>> flatten(double tolerance = 0.25) const;
+};
+
+struct Color {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct GradientStop {
+  double offset = 0;  // 0..1, non-decreasing
+  Color color;
+  double opacity = 1;
+};
+
+struct Gradient {
+  enum class Type : std::uint8_t { Linear, Radial };
+  Type type = Type::Linear;
+  bool objectBoundingBox = true;  // coordinates are fractions of the shape's box
+  Matrix transform;               // gradientTransform
+  double x1 = 0, y1 = 0, x2 = 1, y2 = 0;            // linear
+  double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5;  // radial
+  std::vector<GradientStop> stops;
+};
+
+struct Paint {
+  enum class Kind : std::uint8_t { None, Solid, Gradient };
+  Kind kind = Kind::None;
+  Color color;
+  std::shared_ptr<const Gradient> gradient;
+  double opacity = 1;  // paint opacity with every enclosing opacity multiplied in
+
+  bool visible() const { return kind != Kind::None && opacity > 0; }
+};
+
+enum class FillRule : std::uint8_t { NonZero, EvenOdd };
+enum class LineJoin : std::uint8_t { Miter, Round, Bevel };
+enum class LineCap : std::uint8_t { Butt, Round, Square };
+
+struct Stroke {
+  Paint paint;
+  double width = 1;
+  LineJoin join = LineJoin::Miter;
+  LineCap cap = LineCap::Butt;
+  double miterLimit = 4;
+};
+
+struct Shape {
+  PathData path;
+  Paint fill;
+  FillRule fillRule = FillRule::NonZero;
+  Stroke stroke;
+  Rect bounds;  // path bounds, widened by half the stroke where there is one
+
+  // Whether the painted shape covers point p (in the shape's own units), fill rule respected.
+  bool covers(Point p) const;
+};
+
+}  // namespace platform

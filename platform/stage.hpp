@@ -1,0 +1,73 @@
+// The stage: the top of the display tree, its design size, the window it is stretched over and
+// the per-frame tick. Clicks bubble up to it last.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/click.hpp"
+#include "platform/geometry.hpp"
+#include "platform/node.hpp"
+
+namespace platform {
+
+enum class StageAlign : std::uint8_t { Center, TopLeft };
+enum class ScaleMode : std::uint8_t { NoScale, ExactFit };
+
+class Stage : public Node, private TreeObserver {
+ public:
+  Stage();
+  ~Stage() override;
+
+  void setDesignSize(double width, double height);
+  double designWidth() const { return designWidth_; }
+  double designHeight() const { return designHeight_; }
+  void setWindowSize(int width, int height);
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
+
+  StageAlign align() const { return align_; }
+  void setAlign(StageAlign align);
+  ScaleMode scaleMode() const { return scaleMode_; }
+  void setScaleMode(ScaleMode mode);
+
+  // Design units to window pixels, and back.
+  Matrix designToWindow() const;
+  Point windowToDesign(Point windowPixel) const;
+  double scaleX() const;
+  double scaleY() const;
+
+  // While a modal node (a full-screen advert) is set, clicks reach only it and its insides.
+  void setModal(Node* node) { modal_ = node; }
+  Node* modal() const { return modal_; }
+
+  // Per-frame tick: subscribed handlers run, then playing clips advance.
+  bool onTick(HandlerId id, std::function<void()> handler);
+  void tick();
+
+  // Whether something changed since the last markDrawn (a change of the tree or of the mapping).
+  bool dirty() const { return dirty_; }
+  void markDrawn() { dirty_ = false; }
+  // The area of the change, in design units, since the last markDrawn.
+  const Rect& damage() const { return damage_; }
+
+ private:
+  void nodeWillChange(const Node& node) override;
+  void nodeDidChange(const Node& node) override;
+  void invalidateAll();
+
+  double designWidth_ = 0, designHeight_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  StageAlign align_ = StageAlign::Center;
+  ScaleMode scaleMode_ = ScaleMode::NoScale;
+  struct TickSubscription {
+    HandlerId id;
+    std::function<void()> handler;
+  };
+  std::vector<TickSubscription> tickHandlers_;
+  Node* modal_ = nullptr;
+  bool dirty_ = true;
+  Rect damage_;
+};
+
+}  // namespace platform

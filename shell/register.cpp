@@ -1,0 +1,7 @@
+#include "shell/register.hpp"
+
+namespace shell {
+
+void registerShell(platform::RootClassRegistry&) {}
+
+}  // namespace shell
