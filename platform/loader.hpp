@@ -36,6 +36,7 @@ class Loader : public Node {
   bool onComplete(HandlerId id, std::function<void(const LoadEvent&)> handler);
 
   Node* content() const;  // the held scene's root, or nullptr
+  const std::string& contentName() const { return contentName_; }  // its scene name
   bool loading() const { return loading_; }
 
  private:
@@ -45,6 +46,7 @@ class Loader : public Node {
   std::uint64_t generation_ = 0;
   std::uint64_t owner_ = 0;  // the mixer owner of the held scene's sounds
   bool loading_ = false;
+  std::string contentName_;
   struct CompleteSubscription {
     HandlerId id;
     std::function<void(const LoadEvent&)> handler;

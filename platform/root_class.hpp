@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tint.hpp"
+
 namespace platform {
 
 class Node;
@@ -30,6 +32,9 @@ class RootClass {
   // A node the class holds under that field name, for the few places that reach into a scene
   // they do not know (the shell takes `play1` this way); nullptr when there is none.
   virtual Node* field(std::string_view name) const;
+  // A Tint the class holds under that field name (the screen's working Tint `cl`), for the
+  // headless driver; nullptr when there is none.
+  virtual const Tint* tintField(std::string_view name) const;
 };
 
 struct RootClassType {

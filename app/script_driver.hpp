@@ -1,0 +1,42 @@
+// The script language of the headless driver: one command a line, output on standard output,
+// an error stops the script with the line's number. Also replayed inside the real window.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class App;
+
+class ScriptDriver {
+ public:
+  // Hooks a front end gives: write the stage as drawn to a PNG; resize the window.
+  struct Hooks {
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::function<void(int width, int height)> resize;
+  };
+
+  ScriptDriver(App& app, std::ostream& out, Hooks hooks);
+
+  // Runs one line; false (with error() set) stops the script.
+  bool runLine(std::string_view line, int lineNumber);
+  const std::string& error() const { return error_; }
+
+ private:
+  App& app_;
+  std::ostream& out_;
+  Hooks hooks_;
+  std::string error_;
+};
+
+// Runs a whole script from a stream; returns the exit status (0, or 1 on an error).
+int runScript(App& app, std::istream& in, std::ostream& out, std::ostream& err,
+              const ScriptDriver::Hooks& hooks);
+
+// Writes the stage, drawn at the window size, as a PNG (the drawing backend provides it).
+bool screenshotStage(App& app, const std::string& file, std::string& error);
+
+}  // namespace app
