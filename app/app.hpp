@@ -43,6 +43,8 @@ class App {
   // Reads the outer scene `menu`, puts it on the stage and constructs its root class, whose
   // start-up requests the start scene. False when the outer scene cannot be created.
   bool start();
+  // The same with the outer scene's bytes already fetched (the browser fetches them itself).
+  bool startWith(const std::string& menuBytes);
   const std::string& startError() const { return startError_; }
 
   platform::EventLoop& loop() { return loop_; }

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/click.hpp"
 #include "platform/node.hpp"
@@ -43,6 +44,7 @@ class Loader : public Node {
   void finish(std::uint64_t generation, const std::string& name, std::optional<std::string> bytes);
 
   Runtime& runtime_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for callbacks that outlive us
   std::uint64_t generation_ = 0;
   std::uint64_t owner_ = 0;  // the mixer owner of the held scene's sounds
   bool loading_ = false;

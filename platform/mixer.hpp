@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class NullMixer : public Mixer {
   FileSource& files_;
   double volume_ = 1;
   std::vector<Voice> voices_;
+  std::map<std::string, std::int64_t> durations_;
   std::vector<Played> history_;
 };
 

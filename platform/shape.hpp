@@ -42,9 +42,9 @@ struct GradientStop {
 struct Gradient {
   enum class Type : std::uint8_t { Linear, Radial };
   Type type = Type::Linear;
-  bool objectBoundingBox = true;  // coordinates are fractions of the shape's box
-  Matrix transform;               // gradientTransform
-  double x1 = 0, y1 = 0, x2 = 1, y2 = 0;            // linear
+  bool objectBoundingBox = true;          // coordinates are fractions of the shape's box
+  Matrix transform;                       // gradientTransform
+  double x1 = 0, y1 = 0, x2 = 1, y2 = 0;  // linear
   double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5;  // radial
   std::vector<GradientStop> stops;
 };

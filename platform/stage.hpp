@@ -34,8 +34,9 @@ class Stage : public Node, private TreeObserver {
   // Design units to window pixels, and back.
   Matrix designToWindow() const;
   Point windowToDesign(Point windowPixel) const;
-  double scaleX() const;
-  double scaleY() const;
+  // The factors of the mapping, window pixels per design unit.
+  double fitScaleX() const;
+  double fitScaleY() const;
 
   // While a modal node (a full-screen advert) is set, clicks reach only it and its insides.
   void setModal(Node* node) { modal_ = node; }

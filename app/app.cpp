@@ -1,0 +1,104 @@
+// Start-up of one game: services first, then the outer scene on the stage, then its root class,
+// whose start-up requests the start scene (delivered by the loop later, as in play).
+#include "app/app.hpp"
+
+#include "dressup/register.hpp"
+#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/none_sdk.hpp"
+#include "platform/loader.hpp"
+#include "platform/scene/scene_reader.hpp"
+#include "shell/register.hpp"
+
+namespace app {
+
+App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
+         std::unique_ptr<platform::FileSource> files)
+    : options_(options),
+      stage_(std::make_unique<platform::Stage>()),
+      files_(files ? std::move(files) : std::make_unique<platform::DiskFileSource>(options.scenes)),
+      mixer_(mixer ? std::move(mixer) : std::make_unique<platform::NullMixer>(loop_, *files_)),
+      seeded_(options.seed),
+      random_(seeded_) {
+  shell::registerShell(classes_);
+  dressup::registerDressup(classes_);
+  switch (options.ads) {
+    case AdsKind::Fake: {
+      auto fake = std::make_unique<platform::FakeSdk>(loop_);
+      fakeAds_ = fake.get();
+      ads_ = std::move(fake);
+      break;
+    }
+    case AdsKind::None:
+      ads_ = std::make_unique<platform::NoneSdk>();
+      break;
+    case AdsKind::House:
+      ads_ = std::make_unique<platform::HouseSdk>(
+          loop_, *stage_, *files_, *mixer_, classes_,
+          platform::HouseSdk::Options{options.houseAdDelayMs, options.houseAdIntervalMs});
+      break;
+  }
+  runtime_ = std::make_unique<platform::Runtime>(
+      platform::Runtime{loop_, *stage_, *mixer_, random_, *ads_, *files_, classes_,
+                        platform::AdSettings{DRESSUP_AD_APP_ID, DRESSUP_AD_INTERSTITIAL_ID}});
+}
+
+App::~App() {
+  // The scenes go before the services their root classes point at.
+  while (!stage_->children().empty()) stage_->removeChild(*stage_->children().back());
+}
+
+bool App::start() {
+  std::optional<std::string> menu;
+  files_->fetch("menu.svg", [&](std::optional<std::string> bytes) { menu = std::move(bytes); });
+  if (!menu) {
+    startError_ = "menu.svg: cannot read the outer scene";
+    return false;
+  }
+  return startWith(*menu);
+}
+
+bool App::startWith(const std::string& menuBytes) {
+  platform::SceneDocument doc = platform::readScene(menuBytes);
+  if (doc.ok()) platform::validateRootClass(doc, classes_);
+  if (!doc.ok()) {
+    for (const auto& p : doc.problems) {
+      if (p.fatal) {
+        startError_ = "menu.svg:" + std::to_string(p.line) + ": " + p.message;
+        break;
+      }
+    }
+    return false;
+  }
+  stage_->setDesignSize(doc.info.width, doc.info.height);
+  stage_->setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
+  fps_ = doc.info.fps > 0 ? doc.info.fps : 24;
+
+  platform::Node& root = stage_->addChild(std::move(doc.root));
+  outerRoot_ = &root;
+  const platform::RootClassType* type = classes_.find(doc.info.className);
+  root.setRootClass(type->create(root, doc.info, *runtime_));
+  return true;
+}
+
+platform::Loader* App::findLoader() const {
+  if (!outerRoot_) return nullptr;
+  platform::Node* reel = outerRoot_->childNamed("reel");
+  if (!reel) return nullptr;
+  for (const auto& c : reel->children()) {
+    if (auto* loader = dynamic_cast<platform::Loader*>(c.get())) return loader;
+  }
+  return nullptr;
+}
+
+platform::Node* App::sceneRoot() const {
+  platform::Loader* loader = findLoader();
+  return loader ? loader->content() : nullptr;
+}
+
+std::string App::sceneName() const {
+  platform::Loader* loader = findLoader();
+  return loader && loader->content() ? loader->contentName() : std::string{};
+}
+
+}  // namespace app

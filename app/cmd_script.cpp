@@ -1,0 +1,59 @@
+// `dressup script`: the game headless, driven by a script from a file or standard input.
+#include <fstream>
+#include <iostream>
+
+#include "app/app.hpp"
+#include "app/commands.hpp"
+#include "app/options.hpp"
+#include "app/script_driver.hpp"
+
+namespace app {
+
+int runScriptCommand(const Args& args) {
+  AppOptions options;
+  options.scenes = defaultScenesFolder();
+  options.ads = AdsKind::Fake;
+  std::string file = "-";
+  bool haveFile = false;
+  auto usage = [](const std::string& why) {
+    std::cerr << "dressup script: " << why
+              << "\nusage: dressup script [--scenes DIR] [--ads fake|house|none] [--seed N] "
+                 "[FILE|-]\n";
+    return 2;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--scenes" && hasValue) {
+      options.scenes = args[++i];
+    } else if (a == "--ads" && hasValue) {
+      const auto kind = parseAds(args[++i]);
+      if (!kind) return usage("unknown advert kind \"" + args[i] + "\"");
+      options.ads = *kind;
+    } else if (a == "--seed" && hasValue) {
+      if (!parseUint64(args[++i], options.seed)) return usage("bad seed \"" + args[i] + "\"");
+    } else if ((a == "-" || !a.starts_with("-")) && !haveFile) {
+      file = a;
+      haveFile = true;
+    } else {
+      return usage("unexpected argument \"" + a + "\"");
+    }
+  }
+
+  std::ifstream fileIn;
+  if (file != "-") {
+    fileIn.open(file);
+    if (!fileIn) {
+      std::cerr << "dressup script: cannot read " << file << "\n";
+      return 1;
+    }
+  }
+  App game(options);
+  if (!game.start()) {
+    std::cerr << "dressup script: " << options.scenes << "/" << game.startError() << "\n";
+    return 1;
+  }
+  return runScript(game, file == "-" ? std::cin : fileIn, std::cout, std::cerr, {});
+}
+
+}  // namespace app

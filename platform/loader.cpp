@@ -1,0 +1,87 @@
+// Loading runs as tasks on the loop: fetch, then read and create, then report. A generation
+// counter gives up every load but the newest; a failed load leaves the loader empty and says
+// nothing.
+#include "platform/loader.hpp"
+
+#include "platform/event_loop.hpp"
+#include "platform/file_source.hpp"
+#include "platform/mixer.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene/scene_reader.hpp"
+#include "platform/scene_name.hpp"
+
+namespace platform {
+namespace {
+Mixer::Owner nextOwner = 0;
+}
+
+Loader::Loader(Runtime& runtime, std::string name)
+    : Node(NodeKind::Clip, std::move(name)), runtime_(runtime) {}
+
+Loader::~Loader() {
+  *alive_ = false;
+  if (content()) runtime_.mixer.stopOwner(owner_);
+}
+
+void Loader::load(const SceneRequest& request) {
+  const std::uint64_t generation = ++generation_;
+  loading_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  const std::string name = request.name;
+  auto report = [this, alive, generation, name](std::optional<std::string> bytes) {
+    runtime_.loop.post([this, alive, generation, name, bytes = std::move(bytes)]() mutable {
+      if (auto a = alive.lock(); a && *a) finish(generation, name, std::move(bytes));
+    });
+  };
+  if (!isSafeName(name)) return report(std::nullopt);
+  runtime_.files.fetch(sceneFile(name), report);
+}
+
+void Loader::finish(std::uint64_t generation, const std::string& name,
+                    std::optional<std::string> bytes) {
+  if (generation != generation_) return;  // given up for a newer request
+  loading_ = false;
+  if (!bytes) return;
+  SceneDocument doc = readScene(*bytes);
+  if (!doc.ok()) return;
+  createRootClass(doc, runtime_);
+  if (!doc.ok() || !doc.root->rootClass()) return;
+
+  if (Node* old = content()) {
+    runtime_.mixer.stopOwner(owner_);
+    runtime_.loop.retire(removeChild(*old));
+  }
+  Node& root = addChild(std::move(doc.root));
+  contentName_ = name;
+  owner_ = ++nextOwner;
+  if (!doc.info.music.empty()) runtime_.mixer.play(doc.info.music, true, owner_);
+
+  // Reported in the same task as the scene arrives, so nothing draws it before the handlers ran.
+  const auto handlers = completeHandlers_;
+  const LoadEvent event{&root};
+  for (const auto& h : handlers) h.handler(event);
+}
+
+void Loader::unloadAndStop() {
+  ++generation_;
+  loading_ = false;
+  if (Node* old = content()) {
+    runtime_.mixer.stopOwner(owner_);
+    runtime_.loop.retire(removeChild(*old));
+  }
+  contentName_.clear();
+}
+
+bool Loader::onComplete(HandlerId id, std::function<void(const LoadEvent&)> handler) {
+  for (const auto& h : completeHandlers_) {
+    if (h.id == id) return false;
+  }
+  completeHandlers_.push_back({std::move(id), std::move(handler)});
+  return true;
+}
+
+Node* Loader::content() const {
+  return children().empty() ? nullptr : children().front().get();
+}
+
+}  // namespace platform
