@@ -1,18 +1,164 @@
-// Placeholder until the drawing backend lands: says so.
+// `dressup render FILE -o OUT.png [--size WxH]`: a scene as the player first sees it, constructed
+// in its start state and stretched by exact fit. Headless: it never opens a window or a sound.
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/commands.hpp"
+#include "app/options.hpp"
+#include "dressup/register.hpp"
+#include "platform/ads/fake_sdk.hpp"
+#include "platform/event_loop.hpp"
+#include "platform/file_source.hpp"
+#include "platform/mixer.hpp"
+#include "platform/random.hpp"
+#include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
+#include "platform/root_class.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene/scene_reader.hpp"
+#include "platform/stage.hpp"
+#include "shell/register.hpp"
 
 namespace app {
+namespace {
 
-int runRenderCommand(const Args&) {
-  std::cerr << "dressup render: drawing is not built yet\n";
-  return 1;
+constexpr const char* kRenderUsage = "usage: dressup render FILE -o OUT.png [--size WxH]\n";
+
+int usage(const std::string& why) {
+  std::cerr << "dressup render: " << why << "\n" << kRenderUsage;
+  return 2;
 }
 
-int runPlayCommand(const Args&) {
-  std::cerr << "dressup play: the window is not built yet\n";
-  return 1;
+// At most `limit + 1` bytes, so that an oversized file is refused by the reader's own limit
+// without reading all of it.
+bool readCapped(const std::string& file, std::size_t limit, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(limit + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return false;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return true;
+}
+
+void printProblems(const std::string& file, const platform::SceneDocument& doc) {
+  bool any = false;
+  for (const platform::Problem& p : doc.problems) {
+    if (!p.fatal) continue;
+    any = true;
+    std::cerr << file << ":" << p.line << ": " << p.message << "\n";
+  }
+  if (!any) std::cerr << file << ": not a scene\n";
+}
+
+// The headless services a scene's root class runs on while it is constructed.
+struct HeadlessRuntime {
+  explicit HeadlessRuntime(const std::string& folder)
+      : files(folder), mixer(loop, files), seeded(0), random(seeded), ads(loop) {
+    shell::registerShell(classes);
+    dressup::registerDressup(classes);
+  }
+  ~HeadlessRuntime() {
+    // The scene goes before the services its root class points at.
+    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
+  }
+  platform::Runtime runtime() {
+    return platform::Runtime{loop, stage, mixer,   random,
+                             ads,  files, classes, platform::AdSettings{"render", "render"}};
+  }
+
+  platform::EventLoop loop;
+  platform::Stage stage;
+  platform::DiskFileSource files;
+  platform::NullMixer mixer;
+  platform::SeededRandom seeded;
+  platform::ScriptedRandom random;
+  platform::FakeSdk ads;
+  platform::RootClassRegistry classes;
+};
+
+}  // namespace
+
+int runRenderCommand(const Args& args) {
+  std::string file, out;
+  int width = 0, height = 0;
+  bool sized = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "-o" && hasValue) {
+      out = args[++i];
+    } else if (a == "--size" && hasValue) {
+      if (!parseSize(args[++i], width, height)) return usage("bad size \"" + args[i] + "\"");
+      sized = true;
+    } else if (!a.starts_with("-") && file.empty()) {
+      file = a;
+    } else {
+      return usage("unexpected argument \"" + a + "\"");
+    }
+  }
+  if (file.empty()) return usage("no scene file given");
+  if (out.empty()) return usage("no output file given (-o OUT.png)");
+
+  const platform::SceneLimits limits;
+  std::string bytes;
+  if (!readCapped(file, limits.maxBytes, bytes)) {
+    std::cerr << file << ": cannot read the file\n";
+    return 1;
+  }
+  platform::SceneDocument doc = platform::readScene(bytes, limits);
+  if (!doc.ok()) {
+    printProblems(file, doc);
+    return 1;
+  }
+  if (!(doc.info.width > 0 && doc.info.height > 0)) {
+    std::cerr << file << ": the scene has no design size\n";
+    return 1;
+  }
+
+  // Scenes beside it (the menu's start scene) are found in the same folder.
+  std::string folder = std::filesystem::path(file).parent_path().string();
+  if (folder.empty()) folder = ".";
+  HeadlessRuntime headless(folder);
+  platform::Runtime runtime = headless.runtime();
+  // Artwork without a root class is drawn as it is.
+  if (!doc.info.className.empty()) {
+    platform::createRootClass(doc, runtime);
+    if (!doc.ok()) {
+      printProblems(file, doc);
+      return 1;
+    }
+  }
+  platform::Stage& stage = headless.stage;
+  platform::Node& root = stage.addChild(std::move(doc.root));
+  // The shell takes `play1` away as a scene arrives; the player never sees it.
+  if (platform::Node* play1 = root.childNamed("play1")) play1->setVisible(false);
+  // Whatever the start-up requested (the menu's start scene) arrives before the picture.
+  headless.loop.runPending();
+
+  if (!sized) {
+    width = std::max(1, static_cast<int>(doc.info.width + 0.5));
+    height = std::max(1, static_cast<int>(doc.info.height + 0.5));
+  }
+  stage.setDesignSize(doc.info.width, doc.info.height);
+  stage.setWindowSize(width, height);
+  stage.setAlign(platform::StageAlign::TopLeft);
+  stage.setScaleMode(platform::ScaleMode::ExactFit);
+
+  platform::CairoCanvas canvas(width, height);
+  if (!canvas.ok()) {
+    std::cerr << "dressup render: cannot make a " << width << "x" << height << " image\n";
+    return 1;
+  }
+  platform::drawStage(canvas, stage);
+  std::string error;
+  if (!canvas.writePng(out, error)) {
+    std::cerr << "dressup render: " << error << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace app

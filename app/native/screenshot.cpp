@@ -1,12 +1,23 @@
-// Placeholder until the drawing backend lands: says so.
+// The stage of a running game as a PNG, drawn at its window size: the `screenshot` command of
+// the headless driver. It draws into an image of its own and never touches the game's state.
+#include <algorithm>
+
 #include "app/app.hpp"
 #include "app/script_driver.hpp"
+#include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
 
 namespace app {
 
-bool screenshotStage(App&, const std::string&, std::string& error) {
-  error = "drawing is not built yet";
-  return false;
+bool screenshotStage(App& app, const std::string& file, std::string& error) {
+  const platform::Stage& stage = app.stage();
+  platform::CairoCanvas canvas(std::max(1, stage.windowWidth()), std::max(1, stage.windowHeight()));
+  if (!canvas.ok()) {
+    error = "cannot make an image of the window's size";
+    return false;
+  }
+  platform::drawStage(canvas, stage);
+  return canvas.writePng(file, error);
 }
 
 }  // namespace app

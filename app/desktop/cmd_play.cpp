@@ -1,0 +1,245 @@
+// `dressup play`: the game in an SDL2 window. The design frame rate drives the ticks, the loop's
+// clock follows real time, and the window is redrawn only when the tree changed: an idle game
+// sleeps in SDL until the next tick. It never draws in the middle of an event.
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/commands.hpp"
+#include "app/desktop/desktop_window.hpp"
+#include "app/desktop/pointer_input.hpp"
+#include "app/desktop/sdl_mixer.hpp"
+#include "app/options.hpp"
+#include "app/script_driver.hpp"
+#include "platform/file_source.hpp"
+
+namespace app {
+namespace {
+
+constexpr const char* kPlayUsage =
+    "usage: dressup play [--scenes DIR] [--ads house|none] [--window WxH] [--script FILE]\n";
+
+int usage(const std::string& why) {
+  std::cerr << "dressup play: " << why << "\n" << kPlayUsage;
+  return 2;
+}
+
+// SDL's video for as long as the game runs; the game's mixer opens the audio itself.
+struct SdlSession {
+  bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  ~SdlSession() { SDL_Quit(); }
+};
+
+class DesktopGame {
+ public:
+  DesktopGame(App& app, DesktopWindow& window) : app_(app), window_(window), pointer_(app) {}
+
+  // Runs until the window closes (0) or the script ends (its status).
+  int run(std::istream* script);
+
+ private:
+  void handle(const SDL_Event& event);
+  void followWindowSize();
+  void drawIfDirty();
+  void tick();
+  // One line of the script; false once it has ended, with the status in `status_`.
+  bool scriptStep();
+
+  App& app_;
+  DesktopWindow& window_;
+  PointerInput pointer_;
+  bool quit_ = false;
+  int status_ = 0;
+  std::istream* script_ = nullptr;
+  std::unique_ptr<ScriptDriver> driver_;
+  int lineNumber_ = 0;
+};
+
+void DesktopGame::followWindowSize() {
+  int width = 0, height = 0;
+  window_.pixelSize(width, height);
+  if (width > 0 && height > 0) app_.stage().setWindowSize(width, height);
+}
+
+void DesktopGame::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        followWindowSize();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        window_.present();
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pointer_.cancel();
+      }
+      break;
+    // Touches arrive as fingers; the mouse events SDL makes from them are left out, so that
+    // one tap is one click.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        pointer_.down({static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        pointer_.move({static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        pointer_.up({static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int width = 0, height = 0;
+      window_.pixelSize(width, height);
+      const platform::Point p{event.tfinger.x * width, event.tfinger.y * height};
+      if (event.type == SDL_FINGERDOWN) pointer_.down(p);
+      if (event.type == SDL_FINGERMOTION) pointer_.move(p);
+      if (event.type == SDL_FINGERUP) pointer_.up(p);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopGame::drawIfDirty() {
+  if (!app_.stage().dirty()) return;
+  window_.draw(app_.stage());
+  app_.stage().markDrawn();
+}
+
+void DesktopGame::tick() {
+  platform::Stage& stage = app_.stage();
+  app_.loop().post([&stage] { stage.tick(); });
+  app_.loop().runPending();
+}
+
+bool DesktopGame::scriptStep() {
+  std::string line;
+  if (!std::getline(*script_, line)) return false;
+  ++lineNumber_;
+  if (!driver_->runLine(line, lineNumber_)) {
+    std::cerr << "dressup play: " << driver_->error() << "\n";
+    status_ = 1;
+    return false;
+  }
+  return true;
+}
+
+int DesktopGame::run(std::istream* script) {
+  script_ = script;
+  if (script_) {
+    ScriptDriver::Hooks hooks;
+    hooks.screenshot = [this](const std::string& file, std::string& error) {
+      // What the player sees: the tree as it is now, on the real window.
+      app_.loop().runPending();
+      drawIfDirty();
+      return window_.screenshot(file, error);
+    };
+    hooks.resize = [this](int width, int height) { window_.setSize(width, height); };
+    driver_ = std::make_unique<ScriptDriver>(app_, std::cout, hooks);
+  }
+  followWindowSize();
+  const double frameMs = 1000.0 / std::max(1.0, app_.fps());
+  platform::EventLoop& loop = app_.loop();
+  std::uint64_t last = SDL_GetTicks64();
+  double nextTick = static_cast<double>(last);
+
+  while (!quit_) {
+    // Sleep until the next tick or the next timer of the loop, whichever comes first.
+    double wait = nextTick - static_cast<double>(SDL_GetTicks64());
+    if (const std::int64_t due = loop.nextTimerAt(); due >= 0) {
+      wait = std::min(wait, static_cast<double>(due - loop.now()));
+    }
+    SDL_Event event;
+    if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait) + 1)) handle(event);
+    while (!quit_ && SDL_PollEvent(&event)) handle(event);
+
+    const std::uint64_t now = SDL_GetTicks64();
+    loop.advance(static_cast<std::int64_t>(now - last));
+    last = now;
+    if (static_cast<double>(now) >= nextTick) {
+      tick();
+      nextTick += frameMs;
+      // After a stall (a dragged window), start afresh instead of catching up.
+      if (nextTick < static_cast<double>(now)) nextTick = static_cast<double>(now) + frameMs;
+      if (script_ && !scriptStep()) break;
+    }
+    loop.runPending();
+    drawIfDirty();
+  }
+  return status_;
+}
+
+}  // namespace
+
+int runPlayCommand(const Args& args) {
+  AppOptions options;
+  options.scenes = defaultScenesFolder();
+  options.ads = AdsKind::House;
+  int width = 0, height = 0;
+  std::string scriptFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--scenes" && hasValue) {
+      options.scenes = args[++i];
+    } else if (a == "--ads" && hasValue) {
+      const auto kind = parseAds(args[++i]);
+      if (!kind || *kind == AdsKind::Fake) return usage("unknown advert kind \"" + args[i] + "\"");
+      options.ads = *kind;
+    } else if (a == "--window" && hasValue) {
+      if (!parseSize(args[++i], width, height)) return usage("bad window size \"" + args[i] + "\"");
+    } else if (a == "--script" && hasValue) {
+      scriptFile = args[++i];
+    } else {
+      return usage("unexpected argument \"" + a + "\"");
+    }
+  }
+  std::ifstream script;
+  if (!scriptFile.empty()) {
+    script.open(scriptFile);
+    if (!script) {
+      std::cerr << "dressup play: cannot read " << scriptFile << "\n";
+      return 1;
+    }
+  }
+
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SdlSession sdl;
+  if (!sdl.ok) {
+    std::cerr << "dressup play: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  App app(options,
+          std::make_unique<SdlMixer>(std::make_unique<platform::DiskFileSource>(options.scenes)),
+          nullptr);
+  if (!app.start()) {
+    std::cerr << "dressup play: " << options.scenes << "/" << app.startError() << "\n";
+    return 1;
+  }
+  if (width == 0) {
+    width = std::max(1, app.stage().windowWidth());
+    height = std::max(1, app.stage().windowHeight());
+  }
+  DesktopWindow window;
+  std::string error;
+  if (!window.open("Dress-up", width, height, error)) {
+    std::cerr << "dressup play: cannot open a window: " << error << "\n";
+    return 1;
+  }
+  DesktopGame game(app, window);
+  return game.run(scriptFile.empty() ? nullptr : &script);
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// The SDL2 window the game is drawn into: a Cairo image of the window's size, copied onto the
+// window surface. It draws only when asked; deciding when is the caller's.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/cairo/cairo_canvas.hpp"
+
+struct SDL_Window;
+
+namespace platform {
+class Stage;
+}
+
+namespace app {
+
+class DesktopWindow {
+ public:
+  DesktopWindow() = default;
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // False (with `error`) when no window can be opened.
+  bool open(const std::string& title, int width, int height, std::string& error);
+  unsigned id() const;
+  // The drawable size in pixels, as the window has it now.
+  void pixelSize(int& width, int& height) const;
+  void setSize(int width, int height);
+
+  // Draws the stage into the image and shows it.
+  void draw(const platform::Stage& stage);
+  // Shows the last image again (the window was uncovered).
+  void present();
+  // Writes what the window surface holds now as a PNG.
+  bool screenshot(const std::string& file, std::string& error) const;
+
+ private:
+  struct WindowDeleter {
+    void operator()(SDL_Window* window) const;
+  };
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<platform::CairoCanvas> image_;
+};
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// Pointer presses on the stage, delivered on the loop like every other event. A node pointer
+// kept between two events is only used after it has been found in the tree again.
+#include "app/desktop/pointer_input.hpp"
+
+#include "app/app.hpp"
+#include "platform/click_dispatch.hpp"
+#include "platform/hit_test.hpp"
+#include "platform/node.hpp"
+
+namespace app {
+
+namespace {
+
+bool inTree(platform::Node& top, const platform::Node* node) {
+  if (&top == node) return true;
+  for (const auto& child : top.children()) {
+    if (inTree(*child, node)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+platform::Node* PointerInput::targetAt(platform::Point windowPixel) {
+  platform::Stage& stage = app_.stage();
+  const platform::Point design = stage.windowToDesign(windowPixel);
+  // While an advert is on show, only it takes clicks.
+  platform::Node* top = stage.modal() ? stage.modal() : &stage;
+  const platform::Point local = top == &stage ? design : top->matrixToTop().inverse().apply(design);
+  return platform::hitTest(*top, local);
+}
+
+platform::Node* PointerInput::pressedNode() {
+  if (!downTarget_ || !inTree(app_.stage(), downTarget_)) return nullptr;
+  return downTarget_;
+}
+
+void PointerInput::showPressed(bool pressed) {
+  platform::Node* node = pressedNode();
+  if (node && node->kind() == platform::NodeKind::Button) node->setPressed(pressed);
+}
+
+void PointerInput::down(platform::Point windowPixel) {
+  if (active_) return;  // one pointer at a time
+  active_ = true;
+  app_.loop().deliver([&] {
+    downTarget_ = targetAt(windowPixel);
+    showPressed(true);
+  });
+}
+
+void PointerInput::move(platform::Point windowPixel) {
+  if (!active_ || !downTarget_) return;
+  // A button dragged off shows up again, and down once the pointer is back over it.
+  app_.loop().deliver([&] { showPressed(targetAt(windowPixel) == downTarget_); });
+}
+
+void PointerInput::up(platform::Point windowPixel) {
+  if (!active_) return;
+  active_ = false;
+  app_.loop().deliver([&] {
+    showPressed(false);
+    platform::Node* pressed = pressedNode();
+    downTarget_ = nullptr;
+    if (pressed && targetAt(windowPixel) == pressed) {
+      platform::dispatchClick(*pressed, &app_.mixer());
+    }
+  });
+}
+
+void PointerInput::cancel() {
+  if (!active_) return;
+  active_ = false;
+  app_.loop().deliver([&] { showPressed(false); });
+  downTarget_ = nullptr;
+}
+
+}  // namespace app

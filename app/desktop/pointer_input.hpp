@@ -1,0 +1,37 @@
+// Presses and clicks from a mouse or a finger, in window pixels: a button shows its down state
+// from press to release, and a release on the node that was pressed is a click. Knows no SDL.
+#pragma once
+
+#include "platform/geometry.hpp"
+
+namespace platform {
+class Node;
+}
+
+namespace app {
+
+class App;
+
+class PointerInput {
+ public:
+  explicit PointerInput(App& app) : app_(app) {}
+
+  void down(platform::Point windowPixel);
+  void move(platform::Point windowPixel);
+  void up(platform::Point windowPixel);
+  // The pointer went away (the window lost it): no click.
+  void cancel();
+  bool active() const { return active_; }
+
+ private:
+  platform::Node* targetAt(platform::Point windowPixel);
+  // The pressed node, when it is still in the tree (a scene switch may have freed it).
+  platform::Node* pressedNode();
+  void showPressed(bool pressed);
+
+  App& app_;
+  bool active_ = false;
+  platform::Node* downTarget_ = nullptr;  // compared by address; read only through pressedNode
+};
+
+}  // namespace app

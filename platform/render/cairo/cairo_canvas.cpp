@@ -1,0 +1,297 @@
+// Cairo drawing for the desktop window, `dressup render` and screenshots. Every Cairo handle is
+// owned by a unique_ptr; a degenerate matrix is refused before it can put the context in error.
+#include "platform/render/cairo/cairo_canvas.hpp"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+struct PatternDeleter {
+  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
+using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+
+cairo_matrix_t toCairo(const Matrix& m) {
+  return {m.a, m.b, m.c, m.d, m.e, m.f};
+}
+
+bool usable(const Matrix& m) {
+  const double det = m.determinant();
+  return std::isfinite(det) && det != 0 && std::isfinite(m.e) && std::isfinite(m.f);
+}
+
+double channel(std::uint8_t v) {
+  return v / 255.0;
+}
+
+void addPath(cairo_t* cr, const PathData& path) {
+  cairo_new_path(cr);
+  std::size_t p = 0;
+  for (PathVerb verb : path.verbs) {
+    switch (verb) {
+      case PathVerb::MoveTo:
+        if (p >= path.points.size()) return;
+        cairo_move_to(cr, path.points[p].x, path.points[p].y);
+        ++p;
+        break;
+      case PathVerb::LineTo:
+        if (p >= path.points.size()) return;
+        cairo_line_to(cr, path.points[p].x, path.points[p].y);
+        ++p;
+        break;
+      case PathVerb::CubicTo:
+        if (p + 3 > path.points.size()) return;
+        cairo_curve_to(cr, path.points[p].x, path.points[p].y, path.points[p + 1].x,
+                       path.points[p + 1].y, path.points[p + 2].x, path.points[p + 2].y);
+        p += 3;
+        break;
+      case PathVerb::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+// The gradient as a Cairo pattern in the path's units; null when the paint draws nothing (no
+// stops, or an objectBoundingBox gradient on a shape without area, as SVG says).
+PatternPtr gradientPattern(const Gradient& g, double opacity, const PathData& path) {
+  if (g.stops.empty()) return nullptr;
+  Matrix toUser = g.transform;
+  if (g.objectBoundingBox) {
+    const Rect box = pathBounds(path);
+    if (box.empty() || box.width() <= 0 || box.height() <= 0) return nullptr;
+    toUser = Matrix::translate(box.left, box.top) * Matrix::scale(box.width(), box.height()) *
+             g.transform;
+  }
+  if (!usable(toUser)) return nullptr;
+
+  PatternPtr pattern;
+  if (g.type == Gradient::Type::Linear) {
+    pattern.reset(cairo_pattern_create_linear(g.x1, g.y1, g.x2, g.y2));
+  } else {
+    if (!(g.r > 0)) return nullptr;
+    // A focus outside the circle is moved onto its edge.
+    double fx = g.fx, fy = g.fy;
+    const double dx = fx - g.cx, dy = fy - g.cy, dist = std::hypot(dx, dy);
+    if (dist > g.r) {
+      fx = g.cx + dx * g.r / dist;
+      fy = g.cy + dy * g.r / dist;
+    }
+    pattern.reset(cairo_pattern_create_radial(fx, fy, 0, g.cx, g.cy, g.r));
+  }
+  for (const GradientStop& stop : g.stops) {
+    cairo_pattern_add_color_stop_rgba(pattern.get(), stop.offset, channel(stop.color.r),
+                                      channel(stop.color.g), channel(stop.color.b),
+                                      stop.opacity * opacity);
+  }
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+  // Cairo's pattern matrix maps user space into gradient space.
+  cairo_matrix_t inverse = toCairo(toUser.inverse());
+  cairo_pattern_set_matrix(pattern.get(), &inverse);
+  return pattern;
+}
+
+// Sets the paint as the source; false when it draws nothing.
+bool setSource(cairo_t* cr, const Paint& paint, const PathData& path) {
+  if (!paint.visible()) return false;
+  if (paint.kind == Paint::Kind::Solid) {
+    cairo_set_source_rgba(cr, channel(paint.color.r), channel(paint.color.g),
+                          channel(paint.color.b), std::min(1.0, paint.opacity));
+    return true;
+  }
+  if (!paint.gradient) return false;
+  PatternPtr pattern = gradientPattern(*paint.gradient, std::min(1.0, paint.opacity), path);
+  if (!pattern) return false;
+  cairo_set_source(cr, pattern.get());  // the context keeps its own reference
+  return true;
+}
+
+cairo_line_join_t toCairo(LineJoin join) {
+  switch (join) {
+    case LineJoin::Round:
+      return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::Bevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::Miter:
+      break;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+cairo_line_cap_t toCairo(LineCap cap) {
+  switch (cap) {
+    case LineCap::Round:
+      return CAIRO_LINE_CAP_ROUND;
+    case LineCap::Square:
+      return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Butt:
+      break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+}  // namespace
+
+struct CairoCanvas::Impl {
+  SurfacePtr surface;
+  ContextPtr cr;
+};
+
+CairoCanvas::CairoCanvas(std::unique_ptr<Impl> impl) {
+  adopt(std::move(impl));
+}
+
+void CairoCanvas::adopt(std::unique_ptr<Impl> impl) {
+  impl_ = std::move(impl);
+  if (cairo_surface_status(impl_->surface.get()) == CAIRO_STATUS_SUCCESS) {
+    impl_->cr.reset(cairo_create(impl_->surface.get()));
+    cairo_set_antialias(impl_->cr.get(), CAIRO_ANTIALIAS_GRAY);
+  }
+}
+
+CairoCanvas::CairoCanvas(int width, int height)
+    : CairoCanvas([&] {
+        auto impl = std::make_unique<Impl>();
+        impl->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1),
+                                                       std::max(height, 1)));
+        return impl;
+      }()) {}
+
+CairoCanvas::CairoCanvas(unsigned char* pixels, int width, int height, int stride)
+    : CairoCanvas([&] {
+        auto impl = std::make_unique<Impl>();
+        impl->surface.reset(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width,
+                                                                height, stride));
+        return impl;
+      }()) {}
+
+CairoCanvas::~CairoCanvas() = default;
+
+std::unique_ptr<CairoCanvas> CairoCanvas::readPng(const std::string& file, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface.reset(cairo_image_surface_create_from_png(file.c_str()));
+  const cairo_status_t status = cairo_surface_status(impl->surface.get());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = file + ": " + cairo_status_to_string(status);
+    return nullptr;
+  }
+  auto canvas = std::make_unique<CairoCanvas>(1, 1);
+  canvas->adopt(std::move(impl));
+  return canvas;
+}
+
+bool CairoCanvas::ok() const {
+  return impl_->cr && cairo_status(impl_->cr.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+int CairoCanvas::width() const {
+  return cairo_image_surface_get_width(impl_->surface.get());
+}
+int CairoCanvas::height() const {
+  return cairo_image_surface_get_height(impl_->surface.get());
+}
+
+void CairoCanvas::setClip(std::optional<Rect> pixels) {
+  if (!ok()) return;
+  cairo_t* cr = impl_->cr.get();
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  if (!pixels) return;
+  if (pixels->empty()) {
+    cairo_rectangle(cr, 0, 0, 0, 0);
+  } else {
+    cairo_rectangle(cr, pixels->left, pixels->top, pixels->width(), pixels->height());
+  }
+  cairo_clip(cr);
+}
+
+void CairoCanvas::clear(Color color) {
+  if (!ok()) return;
+  cairo_t* cr = impl_->cr.get();
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
+                           FillRule rule) {
+  if (!ok() || !usable(matrix)) return;
+  cairo_t* cr = impl_->cr.get();
+  const cairo_matrix_t m = toCairo(matrix);
+  cairo_set_matrix(cr, &m);
+  if (!setSource(cr, paint, path)) return;
+  cairo_set_fill_rule(
+      cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  addPath(cr, path);
+  cairo_fill(cr);
+}
+
+void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
+  if (!ok() || !usable(matrix) || !(stroke.width > 0)) return;
+  cairo_t* cr = impl_->cr.get();
+  const cairo_matrix_t m = toCairo(matrix);
+  cairo_set_matrix(cr, &m);
+  if (!setSource(cr, stroke.paint, path)) return;
+  cairo_set_line_width(cr, stroke.width);
+  cairo_set_line_join(cr, toCairo(stroke.join));
+  cairo_set_line_cap(cr, toCairo(stroke.cap));
+  cairo_set_miter_limit(cr, std::max(1.0, stroke.miterLimit));
+  addPath(cr, path);
+  cairo_stroke(cr);
+}
+
+Rgba CairoCanvas::pixel(int x, int y) const {
+  cairo_surface_t* s = impl_->surface.get();
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
+  cairo_surface_flush(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const std::uint32_t word = reinterpret_cast<const std::uint32_t*>(row)[x];
+  if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
+    return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word), 255};
+  }
+  const unsigned a = word >> 24;
+  if (a == 0) return {};
+  auto unpremultiply = [a](unsigned c) {
+    return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+  };
+  return {unpremultiply((word >> 16) & 0xff), unpremultiply((word >> 8) & 0xff),
+          unpremultiply(word & 0xff), static_cast<std::uint8_t>(a)};
+}
+
+const unsigned char* CairoCanvas::data() const {
+  cairo_surface_flush(impl_->surface.get());
+  return cairo_image_surface_get_data(impl_->surface.get());
+}
+
+int CairoCanvas::stride() const {
+  return cairo_image_surface_get_stride(impl_->surface.get());
+}
+
+bool CairoCanvas::writePng(const std::string& file, std::string& error) const {
+  cairo_surface_t* s = impl_->surface.get();
+  cairo_surface_flush(s);
+  const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = file + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The Cairo backend: an antialiased ARGB image (its own, or pixels someone else owns, such as a
+// window surface) and PNG files. Cairo's headers stay inside this folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/canvas.hpp"
+
+namespace platform {
+
+// One pixel, not premultiplied.
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+class CairoCanvas : public Canvas {
+ public:
+  // A transparent image of its own.
+  CairoCanvas(int width, int height);
+  // Draws into 32-bit pixels laid out as 0xAARRGGBB words in native order; `pixels` must
+  // outlive the canvas.
+  CairoCanvas(unsigned char* pixels, int width, int height, int stride);
+  ~CairoCanvas() override;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  // A PNG file as a canvas; nullptr (with `error`) when it cannot be read.
+  static std::unique_ptr<CairoCanvas> readPng(const std::string& file, std::string& error);
+
+  bool ok() const;  // false when the surface could not be made
+  int width() const override;
+  int height() const override;
+  void setClip(std::optional<Rect> pixels) override;
+  void clear(Color color) override;
+  void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
+                FillRule rule) override;
+  void strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) override;
+
+  // The pixel at (x, y); transparent outside the image.
+  Rgba pixel(int x, int y) const;
+  // The image's words (0xAARRGGBB, premultiplied) for copying into a window.
+  const unsigned char* data() const;
+  int stride() const;
+  bool writePng(const std::string& file, std::string& error) const;
+
+ private:
+  struct Impl;
+  explicit CairoCanvas(std::unique_ptr<Impl> impl);
+  void adopt(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

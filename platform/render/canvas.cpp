@@ -1,0 +1,113 @@
+// The recording canvas and the tight path box shared by every backend.
+// Nothing here draws pixels or knows a drawing library.
+#include "platform/render/canvas.hpp"
+
+#include <cmath>
+
+namespace platform {
+
+void NullCanvas::setClip(std::optional<Rect> pixels) {
+  Call call;
+  call.op = Op::Clip;
+  call.clip = pixels;
+  calls_.push_back(call);
+}
+
+void NullCanvas::clear(Color color) {
+  Call call;
+  call.op = Op::Clear;
+  call.color = color;
+  calls_.push_back(call);
+}
+
+void NullCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
+                          FillRule rule) {
+  Call call;
+  call.op = Op::Fill;
+  call.path = &path;
+  call.matrix = matrix;
+  call.paint = paint;
+  call.rule = rule;
+  calls_.push_back(call);
+}
+
+void NullCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
+  Call call;
+  call.op = Op::Stroke;
+  call.path = &path;
+  call.matrix = matrix;
+  call.paint = stroke.paint;
+  call.stroke = stroke;
+  calls_.push_back(call);
+}
+
+namespace {
+
+double cubicAt(double p0, double p1, double p2, double p3, double t) {
+  const double u = 1 - t;
+  return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+// Parameters in (0, 1) where one coordinate of a cubic turns.
+int cubicExtremes(double p0, double p1, double p2, double p3, double out[2]) {
+  const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
+  const double qa = a - 2 * b + c, qb = 2 * (b - a), qc = a;
+  int n = 0;
+  auto keep = [&](double t) {
+    if (t > 0 && t < 1) out[n++] = t;
+  };
+  if (std::abs(qa) < 1e-12) {
+    if (std::abs(qb) > 1e-12) keep(-qc / qb);
+    return n;
+  }
+  const double disc = qb * qb - 4 * qa * qc;
+  if (disc < 0) return 0;
+  const double root = std::sqrt(disc);
+  keep((-qb + root) / (2 * qa));
+  keep((-qb - root) / (2 * qa));
+  return n;
+}
+
+}  // namespace
+
+Rect pathBounds(const PathData& path) {
+  Rect box;
+  Point current, start;
+  std::size_t p = 0;
+  for (PathVerb verb : path.verbs) {
+    switch (verb) {
+      case PathVerb::MoveTo:
+      case PathVerb::LineTo:
+        if (p >= path.points.size()) return box;
+        current = path.points[p++];
+        if (verb == PathVerb::MoveTo) start = current;
+        box.add(current);
+        break;
+      case PathVerb::CubicTo: {
+        if (p + 3 > path.points.size()) return box;
+        const Point c1 = path.points[p], c2 = path.points[p + 1], end = path.points[p + 2];
+        p += 3;
+        box.add(end);
+        double ts[2];
+        int n = cubicExtremes(current.x, c1.x, c2.x, end.x, ts);
+        for (int i = 0; i < n; ++i) {
+          box.add(Point{cubicAt(current.x, c1.x, c2.x, end.x, ts[i]),
+                        cubicAt(current.y, c1.y, c2.y, end.y, ts[i])});
+        }
+        n = cubicExtremes(current.y, c1.y, c2.y, end.y, ts);
+        for (int i = 0; i < n; ++i) {
+          box.add(Point{cubicAt(current.x, c1.x, c2.x, end.x, ts[i]),
+                        cubicAt(current.y, c1.y, c2.y, end.y, ts[i])});
+        }
+        current = end;
+        break;
+      }
+      case PathVerb::Close:
+        current = start;
+        break;
+    }
+  }
+  return box;
+}
+
+}  // namespace platform

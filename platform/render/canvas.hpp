@@ -1,0 +1,72 @@
+// The drawing contract every backend fulfils: filled and stroked paths under a matrix, with a
+// paint whose tint is already applied. Backends never see nodes, and the tree walk never sees a
+// backend's library.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/geometry.hpp"
+#include "platform/shape.hpp"
+
+namespace platform {
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Surface size in pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  // Every later call draws only inside `pixels` (surface pixels, not transformed); nullopt
+  // lifts the limit. Used to redraw just the damaged part of a window.
+  virtual void setClip(std::optional<Rect> pixels) = 0;
+  // Replaces everything inside the clip by an opaque colour.
+  virtual void clear(Color color) = 0;
+
+  // `matrix` maps the path's own units to surface pixels. A path's address stays the same for
+  // as long as its shape lives, so a backend may keep a prepared copy keyed by it.
+  virtual void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
+                        FillRule rule) = 0;
+  // Width, joins and caps are in the path's own units, so they scale with the matrix.
+  virtual void strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) = 0;
+};
+
+// Records every call and draws nothing: for tests of the tree walk.
+class NullCanvas : public Canvas {
+ public:
+  enum class Op { Clip, Clear, Fill, Stroke };
+  struct Call {
+    Op op = Op::Fill;
+    const PathData* path = nullptr;
+    Matrix matrix;
+    Paint paint;  // the fill, or the stroke's paint
+    FillRule rule = FillRule::NonZero;
+    Stroke stroke;
+    std::optional<Rect> clip;
+    Color color;
+  };
+
+  NullCanvas(int width = 100, int height = 100) : width_(width), height_(height) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void setClip(std::optional<Rect> pixels) override;
+  void clear(Color color) override;
+  void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
+                FillRule rule) override;
+  void strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) override;
+
+  const std::vector<Call>& calls() const { return calls_; }
+  void reset() { calls_.clear(); }
+
+ private:
+  int width_, height_;
+  std::vector<Call> calls_;
+};
+
+// The tight box of a path in its own units (curve extremes, not control points): the box that
+// objectBoundingBox gradients are mapped onto.
+Rect pathBounds(const PathData& path);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Drawing a display tree into a canvas: matrices and tints concatenated down the tree, hidden
+// nodes skipped with everything inside them, one frame per clip, one state per button. Reads the
+// tree and never changes it.
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry.hpp"
+#include "platform/render/canvas.hpp"
+#include "platform/shape.hpp"
+#include "platform/tint.hpp"
+
+namespace platform {
+
+class Node;
+class Stage;
+
+// A paint with the offsets added to each colour (gradient stops too), clamped; alpha untouched.
+Paint tintPaint(const Paint& paint, const Tint& tint);
+
+// Draws `node` (its own matrix and tint included) under `base`, with `inherited` offsets from
+// the nodes above it. Shapes whose box misses `clip` (surface pixels) are left out.
+void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& inherited = {},
+              const std::optional<Rect>& clip = std::nullopt);
+
+// The surface pixels a stage's damage covers, rounded out to whole pixels with a margin for
+// antialiasing; nullopt when nothing is damaged.
+std::optional<Rect> damagePixels(const Stage& stage);
+
+// Draws the whole stage, design units mapped by designToWindow(), over a background colour.
+// With `clip`, only those surface pixels are cleared and redrawn.
+void drawStage(Canvas& canvas, const Stage& stage, Color background = {255, 255, 255},
+               const std::optional<Rect>& clip = std::nullopt);
+
+}  // namespace platform
