@@ -1,0 +1,87 @@
+"""The headless driver's language on the shipped scenes: each case is a script and the lines it
+must print, run through `dressup script` as an acceptance test would."""
+import subprocess
+import sys
+
+BIN, SRC = sys.argv[1], sys.argv[2]
+SCENES = SRC + "/scenes"
+
+
+def run(script, *args):
+    return subprocess.run([BIN, "script", "--scenes", SCENES, *args, "-"], input=script,
+                          capture_output=True, text=True, timeout=60)
+
+
+# (name, script, expected standard output). Lines of output only, in order.
+CASES = [
+    ("nothing is delivered before the first command",
+     "scene\nrun\nscene\n",
+     "none\nreel10f\n"),
+    ("the stage starts at the design size, exact fit from the first tick",
+     "stage\nwindow 640 800\nrun\ntick\nstage\n",
+     "stage design=1280,800 window=1280,800 scale=1,1\n"
+     "stage design=1280,800 window=640,800 scale=0.5,1\n"),
+    ("a swatch colours the worn top; cl holds the row",
+     "run\ncl\nclick btns/dress_1\nclick brder/dress_1_3\nclick brder/c_22\n"
+     "get body/tops/dress_3\ncl\n",
+     "cl=0,0,0\nbody/tops/dress_3 visible=1 frame=0 tint=255,0,0 x=0 y=0 scale=1,1\n"
+     "cl=255,0,0\n"),
+    ("a hidden node takes no click",
+     "run\nclick brder/dress_2_1\nget body/bottoms/dress_1\n",
+     "hidden brder/dress_2_1\nbody/bottoms/dress_1 visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"),
+    ("mute and unmute through the sound buttons",
+     "run\nvolume\nclick _on\nvolume\nclick _on\nclick _stop\nvolume\n",
+     "volume=1\nvolume=0\nhidden _on\nvolume=1\n"),
+    ("a launcher switches the scene and runs the advert trigger once",
+     "run\nads\nclick btns/dress_1\nads\nclick /reel3f\nads\nscene\nrun\nscene\n",
+     "ads init=0 setup=0 subscribe=0 request=0 load=0 show=0\n"
+     "ads init=0 setup=0 subscribe=0 request=0 load=0 show=0\n"
+     "ads init=1 setup=1 subscribe=1 request=1 load=1 show=0\n"
+     "none\nreel3f\n"),
+    ("a loaded interstitial shows; another ad type shows nothing",
+     "run\nclick /reel2f\nrun\nad-event banner\nrun\nads\nad-fill\nrun\nads\n",
+     "ads init=1 setup=1 subscribe=1 request=1 load=1 show=0\n"
+     "ads init=1 setup=1 subscribe=1 request=1 load=1 show=1\n"),
+    ("a failing step is absorbed and the click goes on",
+     "run\nad-fail init\nclick /reel4f\nrun\nscene\nads\n",
+     "reel4f\nads init=1 setup=0 subscribe=0 request=0 load=0 show=0\n"),
+    ("play1 leaves every loaded scene",
+     "run\nget /reel\n",
+     "/reel visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"),
+    ("the music plays, and stops with the scene",
+     "run\nsounds\nclick /reel5f\nsounds\nrun\nsounds\n",
+     "sounds playing=1\nsounds playing=0\nsounds playing=1\n"),
+    ("zoom steps by 0.1 from the laid-out scale",
+     "run\nclick btns/plus\nclick btns/plus\nclick btns/plus\nget body\n",
+     None),
+]
+
+# Scripts that must stop with exit status 1 and name the line.
+ERRORS = [
+    ("unknown command", "run\nfly away\n", "line 2"),
+    ("malformed argument", "tick many\n", "line 1"),
+    ("draw out of range", "draws 1\n", "line 1"),
+    ("path that names no node", "run\n\n# comment\nget body/nothing\n", "line 4"),
+]
+
+
+def main():
+    failures = 0
+    for name, script, expected in CASES:
+        result = run(script)
+        ok = result.returncode == 0 and (expected is None or result.stdout == expected)
+        if not ok:
+            failures += 1
+            print(f"FAIL {name}\n  script: {script!r}\n  expected: {expected!r}\n"
+                  f"  got: {result.stdout!r}\n  stderr: {result.stderr!r}")
+    for name, script, where in ERRORS:
+        result = run(script)
+        if result.returncode != 1 or where not in result.stderr:
+            failures += 1
+            print(f"FAIL {name}: status {result.returncode}, stderr {result.stderr!r}")
+    total = len(CASES) + len(ERRORS)
+    print(f"{total - failures} passed, {failures} failed")
+    sys.exit(1 if failures else 0)
+
+
+main()
