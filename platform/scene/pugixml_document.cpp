@@ -1,0 +1,113 @@
+// readScene: the bytes of a scene file through pugixml into the scene builder. The only file that
+// includes pugixml (the web build leaves it out). Refuses DOCTYPEs, so no entity is ever
+// declared, let alone expanded; only the five standard escapes and character references remain.
+#include <algorithm>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene_reader.hpp"
+#include "platform/scene/xml_element.hpp"
+
+namespace platform {
+
+namespace {
+
+// Line numbers from byte offsets, by binary search over the line starts.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') starts_.push_back(i + 1);
+    }
+  }
+  int lineOf(std::ptrdiff_t offset) const {
+    if (offset < 0) return 0;
+    const auto it =
+        std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::size_t>(offset));
+    return static_cast<int>(it - starts_.begin()) + 1;
+  }
+
+ private:
+  std::vector<std::size_t> starts_;  // of every line after the first
+};
+
+class PugiElement final : public XmlElement {
+ public:
+  PugiElement(pugi::xml_node node, const LineIndex& lines) : node_(node), lines_(lines) {}
+
+  std::string_view name() const override { return node_.name(); }
+  std::optional<std::string> attribute(std::string_view qualifiedName) const override {
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
+      if (qualifiedName == a.name()) return std::string(a.value());
+    }
+    return std::nullopt;
+  }
+  int line() const override { return lines_.lineOf(node_.offset_debug()); }
+  void forEachChild(const std::function<void(const XmlElement&)>& visit) const override {
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      const PugiElement element(child, lines_);
+      visit(element);
+    }
+  }
+
+ private:
+  pugi::xml_node node_;
+  const LineIndex& lines_;
+};
+
+SceneDocument failed(int line, std::string message) {
+  SceneDocument doc;
+  doc.problems.push_back({line, std::move(message), true});
+  return doc;
+}
+
+}  // namespace
+
+SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
+  if (bytes.size() > limits.maxBytes) {
+    return failed(0, "the file is " + std::to_string(bytes.size()) + " bytes, more than the " +
+                         std::to_string(limits.maxBytes) + " a scene may have");
+  }
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return failed(0, "the file is empty");
+  }
+  const LineIndex lines(bytes);
+  if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
+    return failed(lines.lineOf(static_cast<std::ptrdiff_t>(nul)),
+                  "the file holds a NUL byte: it is no UTF-8 text");
+  }
+  pugi::xml_document xml;
+  const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
+  const pugi::xml_parse_result parsed =
+      xml.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
+  if (!parsed) {
+    return failed(lines.lineOf(parsed.offset),
+                  std::string("malformed XML: ") + parsed.description());
+  }
+  pugi::xml_node root;
+  int roots = 0;
+  for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling()) {
+    const int line = lines.lineOf(n.offset_debug());
+    switch (n.type()) {
+      case pugi::node_doctype:
+        return failed(line, "a DOCTYPE is not allowed (scenes declare no entities)");
+      case pugi::node_pi:
+        if (std::string_view(n.name()) == "xml-stylesheet") {
+          return failed(line, "external reference: xml-stylesheet is not allowed");
+        }
+        break;
+      case pugi::node_element:
+        if (++roots > 1) return failed(line, "malformed XML: more than one root element");
+        root = n;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!root) return failed(0, "malformed XML: no root element");
+  return buildScene(PugiElement(root, lines), limits);
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// Numbers, separators and lists of SVG attribute text. Every value goes through std::from_chars
+// on a span the SVG number grammar has already delimited, so nothing locale-dependent or
+// unbounded is ever read.
+#include "platform/scene/svg_lexer.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace platform::svg {
+
+bool isWs(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isWs(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isWs(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string quoted(std::string_view value) {
+  constexpr std::size_t kMax = 40;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < value.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    out += (c < 0x20 || c == 0x7f || c == '"') ? '?' : static_cast<char>(c);
+  }
+  if (value.size() > kMax) out += "...";
+  out += '"';
+  return out;
+}
+
+void Cursor::skipWs() {
+  while (!atEnd() && isWs(s_[i_])) ++i_;
+}
+
+bool Cursor::skipCommaWs() {
+  skipWs();
+  if (!consume(',')) return false;
+  skipWs();
+  return true;
+}
+
+bool Cursor::consume(char c) {
+  if (atEnd() || s_[i_] != c) return false;
+  ++i_;
+  return true;
+}
+
+bool Cursor::atNumber() const {
+  const char c = peek();
+  return isDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+std::optional<double> Cursor::number() {
+  const std::size_t n = s_.size();
+  std::size_t j = i_;
+  const bool plus = j < n && s_[j] == '+';
+  if (j < n && (s_[j] == '+' || s_[j] == '-')) ++j;
+  const std::size_t intStart = j;
+  while (j < n && isDigit(s_[j])) ++j;
+  const bool intDigits = j > intStart;
+  bool fracDigits = false;
+  if (j < n && s_[j] == '.') {
+    std::size_t k = j + 1;
+    while (k < n && isDigit(s_[k])) ++k;
+    fracDigits = k > j + 1;
+    if (intDigits || fracDigits) j = k;
+  }
+  if (!intDigits && !fracDigits) return std::nullopt;
+  if (j < n && (s_[j] == 'e' || s_[j] == 'E')) {
+    std::size_t k = j + 1;
+    if (k < n && (s_[k] == '+' || s_[k] == '-')) ++k;
+    const std::size_t expStart = k;
+    while (k < n && isDigit(s_[k])) ++k;
+    if (k > expStart) j = k;  // else the `e` belongs to what follows (a unit such as `em`)
+  }
+  const char* first = s_.data() + i_ + (plus ? 1 : 0);
+  const char* last = s_.data() + j;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(value) ||
+      std::fabs(value) > kMaxMagnitude) {
+    return std::nullopt;
+  }
+  i_ = j;
+  return value == 0 ? 0.0 : value;  // no negative zero
+}
+
+std::optional<bool> Cursor::flag() {
+  if (consume('0')) return false;
+  if (consume('1')) return true;
+  return std::nullopt;
+}
+
+std::string_view Cursor::word() {
+  const std::size_t start = i_;
+  while (!atEnd() && (isAlpha(s_[i_]) || s_[i_] == '-')) ++i_;
+  return s_.substr(start, i_ - start);
+}
+
+namespace {
+
+// A number at the start of `text`, then exactly `suffix` (maybe empty), then only blanks.
+std::optional<double> numberWithSuffix(std::string_view text, std::string_view suffix) {
+  Cursor c(trim(text));
+  const auto value = c.number();
+  if (!value) return std::nullopt;
+  const std::string_view rest = trim(text).substr(c.pos());
+  if (rest != suffix) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+  return numberWithSuffix(text, "");
+}
+
+std::optional<double> parseLength(std::string_view text) {
+  if (auto v = numberWithSuffix(text, "")) return v;
+  return numberWithSuffix(text, "px");
+}
+
+std::optional<double> parseNumberOrPercent(std::string_view text) {
+  if (auto v = numberWithSuffix(text, "")) return v;
+  if (auto v = numberWithSuffix(text, "%")) return *v / 100.0;
+  return std::nullopt;
+}
+
+std::optional<std::vector<double>> parseNumberList(std::string_view text) {
+  std::vector<double> out;
+  Cursor c(text);
+  c.skipWs();
+  while (!c.atEnd()) {
+    const auto v = c.number();
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+    const bool comma = c.skipCommaWs();
+    if (comma && c.atEnd()) return std::nullopt;  // a trailing comma
+  }
+  return out;
+}
+
+std::optional<int> parseInteger(std::string_view text, int min, int max) {
+  text = trim(text);
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
+
+}  // namespace platform::svg
