@@ -1,0 +1,296 @@
+"""Assembles one doll scene: backdrop, the rigged doll, the option panel and the category
+bar. Node names and nesting follow the rig of the scene's variant; nothing here decides
+behaviour, only what is drawn and what starts shown."""
+
+import os
+from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root
+import palette as pal
+import layout as lay
+from themes import BACKS_AC, BANGS_AC
+
+HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
+
+# Head and neck as a window: framed hairstyles are cut around the face.
+FACE_HOLE = ("M0,-77 C41,-77 68,-50 68,-8 C68,28 52,54 36,64 L20,114 L-20,114 L-36,64 "
+             "C-52,54 -68,28 -68,-8 C-68,-50 -41,-77 0,-77 Z")
+
+
+class Parts:
+    def __init__(self, root):
+        self.root = root
+        self.cache = {}
+
+    def __call__(self, rel):
+        if rel not in self.cache:
+            self.cache[rel] = Part(os.path.join(self.root, rel + ".svg"))
+        return self.cache[rel]
+
+
+def garment_map(main, trim):
+    g = pal.GARMENT
+    return {g["main"]: main, g["shade"]: darker(main, 0.72), g["light"]: lighter(main, 0.3),
+            g["line"]: darker(main, 0.5), g["trim"]: trim, g["trim_shade"]: darker(trim, 0.72)}
+
+
+def skin_map(skin):
+    s = pal.SKIN
+    return {s["skin"]: skin, s["shade"]: darker(skin, 0.84), s["line"]: darker(skin, 0.62),
+            s["light"]: lighter(skin, 0.25)}
+
+
+def hair_map(hair, hl):
+    h = pal.HAIR
+    return {h["hair"]: hair, h["shade"]: darker(hair, 0.68), h["line"]: darker(hair, 0.5), h["hl"]: hl}
+
+
+class DollScene:
+    def __init__(self, parts, t):
+        self.P = parts
+        self.t = t
+        self.v = t["variant"]
+        self.doc = Doc(t["scene"] + "_")
+        self.accent = t["accent"]
+        self.face = {**skin_map(t["skin"]), **hair_map(t["hair"], t["hl"]),
+                     pal.EYE["iris"]: t["eye"], pal.EYE["line"]: darker(t["eye"], 0.6),
+                     pal.EYE["glint"]: lighter(t["eye"], 0.45),
+                     pal.LIP["lip"]: t["lip"], pal.LIP["line"]: darker(t["lip"], 0.7),
+                     pal.SHADOW: t["shadow"]}
+
+    # ---- pieces of art -------------------------------------------------------------
+    def art(self, rel, mapping, sub=None):
+        p = self.P(rel)
+        els = p.all() if sub is None else p.sub(sub)
+        return self.doc.use_part(p, recolour(els, mapping))
+
+    def face_art(self, rel, sub=None):
+        return self.art(rel, self.face, sub)
+
+    def hair_color(self, n, framed):
+        els = self.face_art(f"hair/back_{n}", "color")
+        if framed:
+            # the first shape of every back-hair drawing covers the whole face window
+            e = els[0]
+            e.attrs["d"] = e.attrs["d"] + " " + FACE_HOLE
+            e.attrs["fill-rule"] = "evenodd"
+        return els
+
+    def garment(self, kind, item):
+        part, main, trim = item
+        return self.art(f"{kind}/{part}", garment_map(main, trim))
+
+    def acc(self, name, sub=None):
+        return self.art(f"accs/{name}", garment_map(self.t["acc_colour"], self.t["acc_trim"]), sub)
+
+    def frames(self, label, contents, hidden=False):
+        d = self.doc
+        kids = [d.g(None, *c, dressup__frame=str(i), hidden=HIDE_INACTIVE and i != 1)
+                for i, c in enumerate(contents, 1)]
+        return d.g(label, *kids, hidden=hidden)
+
+    # ---- the doll --------------------------------------------------------------------
+    def doll(self):
+        d, t, v = self.doc, self.t, self.v
+        kids = []
+        styles = t.get("styles")
+        if v in "AC":
+            kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"), hidden=i != 1)
+                                      for i, n in enumerate(BACKS_AC, 1)]))
+            kids.append(self.frames("hair_hl", [self.face_art(f"hair/back_{n}", "hl") for n in BACKS_AC]))
+            kids.append(d.g("body", *self.face_art("doll/body")))
+        else:
+            kids.append(d.g("body", d.g("body_color", *self.face_art("doll/body", "color")),
+                            *self.face_art("doll/body", "shade")))
+        kids.append(d.g("pant_1", *self.art("doll/pant_1", garment_map(t["pant1"], "#f4f0e0"))))
+        kids.append(d.g("pant", *self.art("doll/pant", garment_map(t["pant"], "#f0d050"))))
+        kids.append(d.g("socks", *[d.g(f"socks_{i}", *self.garment("socks", it), hidden=True)
+                                   for i, it in enumerate(t["socks"], 1)]))
+        kids.append(d.g("shoes", *[d.g(f"shoes_{i}", *self.garment("shoes", it), hidden=i != 1)
+                                   for i, it in enumerate(t["shoes"], 1)]))
+        worn_top = worn_bottom = 1 if v == "B" else 0
+        worn_one = {"A": 1, "B": 0, "C": 4}[v]
+        kids.append(d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom)
+                                     for i, it in enumerate(t["bottoms"], 1)]))
+        kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top)
+                                  for i, it in enumerate(t["tops"], 1)]))
+        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one)
+                                     for i, it in enumerate(t["onepieces"], 1)]))
+        if v in "AC":
+            kids.append(d.g("head", *self.face_art("doll/head")))
+        else:
+            kids.append(d.g("head", d.g("head_color", *self.face_art("doll/head", "color"))))
+        kids.append(d.g("eyes",
+                        d.g("eyeshadow01", *self.face_art("doll/eyes", "shadow_l")),
+                        d.g("eyeshadow02", *self.face_art("doll/eyes", "shadow_r")),
+                        *self.face_art("doll/eyes", "white"),
+                        d.g("eye01", *self.face_art("doll/eyes", "iris_l")),
+                        d.g("eye02", *self.face_art("doll/eyes", "iris_r")),
+                        *self.face_art("doll/eyes", "lash")))
+        kids.append(d.g("eyebrows", *self.art("doll/eyebrows", {pal.HAIR["hair"]: t["brows"]})))
+        if v in "AC":
+            kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") for i in range(1, 6)]))
+            kids.append(self.frames("teeth", [self.face_art(f"doll/lips_{i}", "teeth") for i in range(1, 6)]))
+            kids.append(d.g("bang", *[d.g(f"hair_{i}", *self.face_art(f"hair/bang_{n}", "color"), *self.face_art(f"hair/bang_{n}", "shade"), hidden=i != 1)
+                                      for i, n in enumerate(BANGS_AC, 1)]))
+            kids.append(self.frames("bang_hl", [self.face_art(f"hair/bang_{n}", "hl") for n in BANGS_AC]))
+        else:
+            kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth")
+                                             for i in range(1, 6)]))
+            kids.append(d.g("bang",
+                            self.frames("bang_color", [self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color") for b, f in styles]),
+                            self.frames("bang_shades", [self.face_art(f"hair/back_{b}", "shade") + self.face_art(f"hair/bang_{f}", "shade") for b, f in styles]),
+                            self.frames("bang_hl", [self.face_art(f"hair/back_{b}", "hl") + self.face_art(f"hair/bang_{f}", "hl") for b, f in styles])))
+        worn_acc = 1 if v == "B" else 2
+        for i, name in enumerate(t["accs"], 1):
+            sub = "a" if (v == "B" and i == 1) else None
+            kids.append(d.g(f"accs_{i}", *self.acc(name, sub), hidden=i != worn_acc))
+            if v == "B" and i == 1:
+                kids.append(d.g("accs_7", *self.acc(name, "b")))
+        return d.g("body", *kids, transform=f"translate({lay.BODY_X},{lay.BODY_Y})")
+
+    # ---- buttons -----------------------------------------------------------------------
+    def card(self, w, h, down, rx=16):
+        fill = lighter(self.accent, 0.72) if down else "#ffffff"
+        stroke = darker(self.accent, 0.7) if down else self.accent
+        return El("rect", {"x": num(-w / 2), "y": num(-h / 2), "width": num(w), "height": num(h),
+                           "rx": num(rx), "fill": fill, "stroke": stroke,
+                           "stroke-width": "5" if down else "3"})
+
+    def button(self, label, pos, size, art_fn, hidden=False, sound="press.wav", rx=16):
+        d = self.doc
+        w, h = size
+        states = []
+        for state in ("up", "down"):
+            down = state == "down"
+            states.append(d.g(None, self.card(w, h, down, rx), *art_fn(),
+                              dressup__state=state, hidden=HIDE_INACTIVE and down))
+        return d.g(label, *states, transform=f"translate({num(pos[0])},{num(pos[1])})",
+                   hidden=hidden, dressup__kind="button", dressup__sound=sound)
+
+    def fitted(self, viewbox, w, h, els, pad=10):
+        return self.doc.g(None, *els, transform=bbox_fit(viewbox, w, h, pad))
+
+    def thumb(self, label, pos, size, viewbox, make, hidden):
+        return self.button(label, pos, size, lambda: [self.fitted(viewbox, size[0], size[1], make())], hidden)
+
+    def icon(self, name, box, colour_map=None):
+        p = self.P(f"icons/{name}")
+        els = recolour(p.all(), colour_map or {})
+        return self.fitted(p.viewbox, box, box, els, pad=0)
+
+    # ---- the option panel ----------------------------------------------------------------
+    def panel(self):
+        d, t, v = self.doc, self.t, self.v
+        x, y, w, h = lay.PANEL
+        kids = [El("rect", {"x": str(x), "y": str(y), "width": str(w), "height": str(h), "rx": "28",
+                            "fill": "#ffffff", "fill-opacity": "0.72", "stroke": self.accent, "stroke-width": "4"}),
+                El("rect", {"x": str(x + 18), "y": "392", "width": str(w - 36), "height": "272", "rx": "22",
+                            "fill": lighter(self.accent, 0.85), "fill-opacity": "0.8"})]
+        head = self.face_art("doll/head", "color")
+        head_vb = (-85, -85, 170, 165)
+
+        def union(a, b):
+            x0, y0 = min(a[0], b[0]), min(a[1], b[1])
+            x1, y1 = max(a[0] + a[2], b[0] + b[2]), max(a[1] + a[3], b[1] + b[3])
+            return (x0, y0, x1 - x0, y1 - y0)
+
+        # hairstyles: the only group open at the start
+        if v in "AC":
+            pos, size = lay.item_positions(12)
+            for i, n in enumerate(BACKS_AC, 1):
+                vb = union(self.P(f"hair/back_{n}").viewbox, head_vb)
+                kids.append(self.thumb(f"hair0{i}", pos[i - 1], size, vb,
+                                       lambda n=n: self.hair_color(n, False) + self.face_art("doll/head", "color"), False))
+            for i, n in enumerate(BANGS_AC, 1):
+                vb = union(self.P(f"hair/bang_{n}").viewbox, head_vb)
+                kids.append(self.thumb(f"bang0{i}", pos[5 + i], size, vb,
+                                       lambda n=n: self.face_art("doll/head", "color") + self.face_art(f"hair/bang_{n}", "color"), False))
+        else:
+            pos, size = lay.item_positions(6)
+            for i, (b, f) in enumerate(t["styles"], 1):
+                vb = union(self.P(f"hair/back_{b}").viewbox, head_vb)
+                kids.append(self.thumb(f"bang0{i}", pos[i - 1], size, vb,
+                                       lambda b=b, f=f: self.face_art("doll/head", "color") + self.hair_color(b, True)
+                                       + self.face_art(f"hair/bang_{f}", "color"), False))
+
+        def toggle(label, p, icon, badge):
+            return self.button(label, p, (150, 150),
+                               lambda: [self.icon(icon, 100), d.g(None, self.icon(badge, 44), transform="translate(40,40)")], True)
+        pos2, _ = lay.item_positions(2)
+        kids.append(toggle("hair_2_ok", pos2[0], "hair_2", "check"))
+        kids.append(toggle("hair_2_del", pos2[1], "hair_1", "cross"))
+        kids.append(toggle("eye_2_ok", pos2[0], "eye_2", "check"))
+        kids.append(toggle("eye_2_del", pos2[1], "eye_1", "cross"))
+
+        (mpos,), (mw, mh) = lay.item_positions(1)
+
+        def marker(label, els):
+            return d.g(label, self.card(mw, mh, False, 30), *els,
+                       transform=f"translate({mpos[0]},{mpos[1]})", hidden=True)
+        kids.append(marker("eye_1", [self.icon("eye_1", 230, {pal.ICON_BLUE: t["eye"]})]))
+        body_vb = (-100, -85, 200, 600)
+        kids.append(marker("body", [self.fitted(body_vb, mw, mh, self.face_art("doll/body", "color") + self.face_art("doll/head", "color"), 14)]))
+        kids.append(marker("bg", [self.icon("backs", 230)]))
+
+        pos, size = lay.item_positions(5)
+        for i in range(1, 6):
+            vb = self.P(f"doll/lips_{i}").viewbox
+            kids.append(self.thumb(f"lips0{i}", pos[i - 1], size, vb,
+                                   lambda i=i: [El("rect", {"x": str(vb[0] + 4), "y": str(vb[1] + 2), "width": str(vb[2] - 8),
+                                                            "height": str(vb[3] - 4), "rx": "12", "fill": t["skin"]})]
+                                   + self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth"), True))
+        for kind, group, key in (("tops", "dress_1", "tops"), ("bottoms", "dress_2", "bottoms"), ("onepieces", "dress_3", "onepieces"),
+                                 ("shoes", "shoes", "shoes"), ("socks", "socks", "socks")):
+            items = t[key]
+            pos, size = lay.item_positions(len(items))
+            for i, it in enumerate(items, 1):
+                vb = self.P(f"{kind}/{it[0]}").viewbox
+                kids.append(self.thumb(f"{group}_{i}", pos[i - 1], size, vb, lambda kind=kind, it=it: self.garment(kind, it), True))
+        pos, size = lay.item_positions(6)
+        for i, name in enumerate(t["accs"], 1):
+            vb = self.P(f"accs/{name}").viewbox
+            kids.append(self.thumb(f"accs_{i}", pos[i - 1], size, vb, lambda name=name: self.acc(name), True))
+
+        for n in range(1, 49):
+            kids.append(self.swatch(n))
+        return d.g("brder", *kids)
+
+    def swatch(self, n):
+        d = self.doc
+        col = pal.swatch_colour(n)
+        r = lay.SWATCH_R
+        up = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r), "fill": col, "stroke": "#ffffff", "stroke-width": "4"}),
+                 El("circle", {"cx": "0", "cy": "0", "r": str(r + 2), "fill": "none", "stroke": "#8a7a90", "stroke-width": "1.5"}),
+                 El("ellipse", {"cx": "-7", "cy": "-8", "rx": "7", "ry": "5", "fill": "#ffffff", "opacity": "0.35"}),
+                 dressup__state="up")
+        down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 2), "fill": col, "stroke": darker(self.accent, 0.7), "stroke-width": "5"}),
+                   dressup__state="down", hidden=HIDE_INACTIVE)
+        x, y = lay.swatch_pos(n)
+        return d.g(f"c_{n}", down, up, transform=f"translate({x},{y})", dressup__kind="button", dressup__sound="pop.wav")
+
+    # ---- the category bar --------------------------------------------------------------
+    def bar(self):
+        d = self.doc
+        kids = [El("rect", {"x": "8", "y": "8", "width": "130", "height": "630", "rx": "26", "fill": "#ffffff",
+                            "fill-opacity": "0.72", "stroke": self.accent, "stroke-width": "4"})]
+        s = lay.BAR_BUTTON
+        for name in lay.CATEGORIES + ["minus", "plus", "shuffle", "ok", "for_back", "del"]:
+            icon = {"hair_1": "hair_1", "backs": "backs"}.get(name, name)
+            kids.append(self.button(name, lay.bar_pos(name), (s, s), lambda icon=icon: [self.icon(icon, 44)],
+                                    hidden=name == "for_back", rx=14))
+        return d.g("btns", *kids)
+
+    def build(self):
+        d, t = self.doc, self.t
+        root = svg_root(lay.SCENE_W, lay.SCENE_H, {"dressup:class": "Vanity", "dressup:variant": t["variant"],
+                                                   "dressup:music": t["music"]})
+        backs = d.g("backs", *self.art(f"backs/{t['back']}", {}))
+        body = self.doll()
+        brder = self.panel()
+        btns = self.bar()
+        s = lay.BAR_BUTTON
+        on = self.button("_on", lay.SOUND_POS, (s, s), lambda: [self.icon("_on", 44)], rx=14)
+        stop = self.button("_stop", lay.SOUND_POS, (s, s), lambda: [self.icon("_stop", 44)], hidden=True, rx=14)
+        play1 = d.g("play1", El("path", {"d": "M0,-20 L6,-6 L20,-6 L9,3 L13,18 L0,9 L-13,18 L-9,3 L-20,-6 L-6,-6 Z",
+                                         "fill": "#ffd04a"}), hidden=True, transform="translate(640,345)")
+        root.add(d.defs, backs, body, brder, btns, on, stop, play1)
+        return root

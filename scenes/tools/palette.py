@@ -1,0 +1,30 @@
+"""The 48 swatch offsets and the reference colours that part files are drawn in."""
+
+SWATCHES = [
+    (-180, -180, -180), (150, 150, 150), (225, 225, 225), (139, 0, 0), (220, 20, 60),
+    (250, 128, 114), (255, 182, 193), (255, 105, 180), (255, 20, 147), (199, 21, 133),
+    (255, 165, 0), (255, 69, 0), (220, 250, 0), (173, 255, 47), (0, 139, 139),
+    (0, 255, 255), (127, 255, 212), (70, 130, 180), (0, 191, 255), (0, 0, 255),
+    (0, 0, 128), (255, 0, 0), (162, 162, 208), (152, 255, 152), (135, 206, 235),
+    (170, 240, 209), (255, 215, 0), (200, 100, 180), (205, 0, 255), (100, 50, 100),
+    (220, 76, 138), (221, 160, 221), (238, 130, 238), (255, 0, 255), (147, 112, 219),
+    (138, 43, 226), (139, 0, 139), (0, 255, 0), (50, 205, 50), (0, 250, 154),
+    (240, 200, 185), (225, 170, 140), (230, 150, 100), (180, 100, 30), (130, 70, 30),
+    (188, 143, 143), (190, 190, 190), (64, 220, 208),
+]
+# What a typical drawn base looks like; a swatch dot shows the offset added to it.
+TYPICAL_BASE = (70, 62, 78)
+
+def swatch_colour(n):
+    off = SWATCHES[n - 1]
+    return "#%02x%02x%02x" % tuple(max(0, min(255, b + o)) for b, o in zip(TYPICAL_BASE, off))
+
+# Reference colours of the part drawings (lower case), by role.
+GARMENT = dict(main="#8a3f7a", shade="#632c58", light="#b0629f", line="#4a1f40",
+               trim="#e8c25a", trim_shade="#a8842a")
+SKIN = dict(skin="#c98a5e", shade="#a86c44", line="#7a4a2a", light="#e0a582")
+HAIR = dict(hair="#6b3e1f", shade="#4a2a12", line="#33190a", hl="#d09a60")
+EYE = dict(iris="#3f6fa0", line="#28476a", glint="#7fb0e0")
+LIP = dict(lip="#b8506a", line="#8a3048")
+SHADOW = "#9a5aa8"
+ICON_BLUE = "#58b8f0"
