@@ -67,8 +67,8 @@ SceneDocument failed(int line, std::string message) {
 
 SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
   if (bytes.size() > limits.maxBytes) {
-    return failed(0, "the file is " + std::to_string(bytes.size()) + " bytes, more than the " +
-                         std::to_string(limits.maxBytes) + " a scene may have");
+    return failed(0, "the file is larger than the " + std::to_string(limits.maxBytes) +
+                         " bytes a scene may have");
   }
   if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return failed(0, "the file is empty");
