@@ -135,8 +135,8 @@ std::span<const Strategy> strategies() {
 }
 
 int chooseIndex(double u, int entries) {
-  // u × entries can round up to entries for u just below 1, and a queued draw may lie outside
-  // [0, 1) (or be NaN): the index stays on the list.
+  // For u in [0, 1) the product never rounds up to entries, but a draw queued by the headless
+  // driver may be 1, outside [0, 1) or NaN: the index stays on the list whatever comes.
   const double scaled = std::floor(u * entries);
   if (!(scaled >= 0)) return 0;
   return scaled >= entries ? entries - 1 : static_cast<int>(scaled);
