@@ -1,0 +1,80 @@
+// Loading the drawing fixtures and drawing them into an image, for the renderer's tests.
+// Fixtures are read by the real scene reader; a fixture that fails to read fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/node.hpp"
+#include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
+#include "platform/scene/scene_reader.hpp"
+
+namespace render_test {
+
+inline std::string fixturePath(const std::string& name) {
+  return std::string(DRESSUP_FIXTURES) + "/render/" + name;
+}
+
+inline platform::SceneDocument readFixture(const std::string& name) {
+  std::ifstream in(fixturePath(name), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  platform::SceneDocument doc = platform::readScene(bytes.str());
+  EXPECT_TRUE(doc.ok()) << name << ": "
+                        << (doc.problems.empty() ? "" : doc.problems.front().message);
+  return doc;
+}
+
+inline std::unique_ptr<platform::Node> loadFixture(const std::string& name) {
+  platform::SceneDocument doc = readFixture(name);
+  if (!doc.root) doc.root = std::make_unique<platform::Node>(platform::NodeKind::Clip);
+  return std::move(doc.root);
+}
+
+inline platform::Node& node(platform::Node& root, const std::string& path) {
+  platform::Node* n = root.find(path);
+  if (!n) throw std::runtime_error("fixture has no node " + path);
+  return *n;
+}
+
+// Draws the tree on a transparent image of its own size.
+inline std::unique_ptr<platform::CairoCanvas> draw(const platform::Node& root, int width = 100,
+                                                   int height = 100) {
+  auto canvas = std::make_unique<platform::CairoCanvas>(width, height);
+  platform::drawNode(*canvas, root, platform::Matrix{});
+  return canvas;
+}
+
+inline platform::Rgba rgb(int r, int g, int b) {
+  return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+          255};
+}
+
+// Whether any pixel of the image satisfies `test`.
+inline bool anyPixel(const platform::CairoCanvas& canvas,
+                     const std::function<bool(const platform::Rgba&)>& test) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (test(canvas.pixel(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+inline bool anyPixelOf(const platform::CairoCanvas& canvas, platform::Rgba colour) {
+  return anyPixel(canvas, [&](const platform::Rgba& p) { return p == colour; });
+}
+
+}  // namespace render_test
+
+namespace platform {
+inline std::ostream& operator<<(std::ostream& os, const Rgba& p) {
+  return os << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
+}
+}  // namespace platform
