@@ -6,22 +6,18 @@ from doll_scene import DollScene, HIDE_INACTIVE
 import layout as lay
 
 CLIP_LAUNCHERS = ("reel7f", "reel10f")
-PORTRAIT_VB = (-100, -110, 200, 200)
+PORTRAIT_VB = (-112, -112, 224, 244)
 
 
 def portrait(parts, t, doc, box, bg):
     """Head-and-shoulders of a doll in its start hairstyle, fitted into a box around 0,0."""
     ds = DollScene(parts, t)
     ds.doc = doc
-    if t["variant"] == "B":
-        b, f = t["styles"][0]
-        back = []
-        front = ds.hair_color(b, True) + ds.face_art(f"hair/bang_{f}", "color") + ds.face_art(f"hair/bang_{f}", "hl")
-    else:
-        back = ds.hair_color(1, False)
-        front = ds.face_art("hair/bang_1", "color") + ds.face_art("hair/bang_1", "hl")
-    top = ds.garment("onepieces", t["onepieces"][0]) if t["variant"] != "B" else ds.garment("tops", t["tops"][0])
-    els = (back + ds.face_art("doll/body", "color") + top + ds.face_art("doll/head", "color")
+    # a short back style keeps every portrait inside its frame
+    bang = t["styles"][0][1] if t["variant"] == "B" else 1
+    back = ds.hair_color(2, False)
+    front = ds.face_art(f"hair/bang_{bang}", "color") + ds.face_art(f"hair/bang_{bang}", "hl")
+    els = (back + ds.face_art("doll/head", "color")
            + ds.face_art("doll/eyes", "white") + ds.face_art("doll/eyes", "iris_l") + ds.face_art("doll/eyes", "iris_r")
            + ds.face_art("doll/eyes", "lash") + ds.art("doll/eyebrows", {"#6b3e1f": t["brows"]})
            + ds.face_art("doll/lips_1", "lips") + front)
@@ -29,6 +25,33 @@ def portrait(parts, t, doc, box, bg):
     frame = El("rect", {"x": num(-box / 2), "y": num(-box / 2), "width": num(box), "height": num(box),
                         "rx": num(box * 0.18), "fill": bg})
     return frame, doc.g(None, *els, transform=bbox_fit(PORTRAIT_VB, box, box, 0))
+
+
+def flatten(els):
+    out = []
+    for e in els:
+        if e.tag == "g":
+            out.extend(flatten(e.children))
+        else:
+            out.append(e)
+    return out
+
+
+def flat_launcher(doc, name, x, y, frame, face):
+    """A clip launcher holds shapes only, so that a click on it has the launcher as target:
+    the portrait's fit moves onto the launcher and the frame is drawn in portrait units."""
+    import re
+    m = re.match(r"translate\(([-\d.]+),([-\d.]+)\) scale\(([-\d.]+)\)", face.attrs["transform"])
+    tx, ty, s = (float(v) for v in m.groups())
+    half = lay.LAUNCHER / 2
+    def box(extra):
+        a = {"x": num((-half - tx) / s), "y": num((-half - ty) / s), "width": num(lay.LAUNCHER / s),
+             "height": num(lay.LAUNCHER / s), "rx": num(lay.LAUNCHER * 0.18 / s)}
+        a.update(extra)
+        return El("rect", a)
+    return doc.g(name, box({"fill": frame.attrs["fill"]}), *flatten(face.children),
+                 box({"fill": "none", "stroke": "#ffffff", "stroke-width": num(4 / s)}),
+                 transform=f"translate({num(x + tx)},{num(y + ty)}) scale({num(s)})")
 
 
 def ring(box, colour, width):
@@ -62,7 +85,7 @@ def build_menu(parts, dolls):
         x, y = lay.launcher_pos(k)
         frame, face = portrait(parts, t, doc, lay.LAUNCHER, BG[t["back"]])
         if name in CLIP_LAUNCHERS:
-            root.add(doc.g(name, frame, face, ring(lay.LAUNCHER, "#ffffff", 4), transform=f"translate({x},{y})"))
+            root.add(flat_launcher(doc, name, x, y, frame, face))
         else:
             up = doc.g(None, frame, face, ring(lay.LAUNCHER, "#ffffff", 4), dressup__state="up")
             f2, face2 = portrait(parts, t, doc, lay.LAUNCHER - 6, lighter(BG[t["back"]], 0.4))

@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Checks the shipped scenes against the rig each one names: every node at its path with its
+kind and frames, start visibility, unique ids, only the documented elements, small sounds,
+and that the assembled files match their sources. Exit status 1 on any problem."""
+
+import os
+import subprocess
+import sys
+import wave
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCENES = os.path.join(ROOT, "scenes")
+INK = "{http://www.inkscape.org/namespaces/inkscape}label"
+DR = "{urn:dressup:scene:1}"
+SVG = "{http://www.w3.org/2000/svg}"
+ALLOWED = {"svg", "g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "defs",
+           "linearGradient", "radialGradient", "stop", "title", "desc", "metadata"}
+VARIANT = {**{f"reel{i}f": "A" for i in (1, 2, 3, 10)}, **{f"reel{i}f": "B" for i in (4, 5, 6)},
+           **{f"reel{i}f": "C" for i in (7, 8, 9)}}
+
+problems = []
+
+
+def fail(msg):
+    problems.append(msg)
+
+
+class Node:
+    def __init__(self, e, parent=None):
+        self.e, self.parent = e, parent
+        self.name = e.get(INK) or e.get("id")
+        self.kind = "button" if e.get(DR + "kind") == "button" else "clip"
+        self.hidden = "display:none" in (e.get("style") or "").replace(" ", "") or e.get("display") == "none"
+        self.frames = sorted(int(c.get(DR + "frame")) for c in e if c.tag == SVG + "g" and c.get(DR + "frame"))
+        self.kids = []
+        for c in e:
+            if c.tag != SVG + "g":
+                continue
+            if c.get(DR + "frame") or c.get(DR + "state"):
+                continue  # frame and state groups are seen through
+            self.kids.append(Node(c, self))
+
+    def find(self, path):
+        node = self
+        for step in path.split("/"):
+            node = next((k for k in node.kids if k.name == step), None)
+            if node is None:
+                return None
+        return node
+
+
+def rng(prefix, a, b, fmt="{}{}"):
+    return [fmt.format(prefix, i) for i in range(a, b + 1)]
+
+
+def contract(v):
+    """(path, kind or None, frames or 0, shown at start: True/False/None for content)."""
+    ac, b = v in "AC", v == "B"
+    one = {"A": 1, "B": 0, "C": 4}[v]
+    rows = [("_on", "button", 0, True), ("_stop", "button", 0, False), ("backs", None, 0, True),
+            ("body", None, 0, True), ("brder", None, 0, True), ("btns", None, 0, True), ("play1", None, 0, False)]
+    body = [("body/eyes", None, 0, True), ("body/eyes/eye01", None, 0, True), ("body/eyes/eye02", None, 0, True),
+            ("body/eyes/eyeshadow01", None, 0, None), ("body/eyes/eyeshadow02", None, 0, None),
+            ("body/eyebrows", None, 0, True), ("body/lips", None, 5, True), ("body/tops", None, 0, True),
+            ("body/bottoms", None, 0, True), ("body/dress_3", None, 0, True), ("body/shoes", None, 0, True),
+            ("body/socks", None, 0, True), ("body/pant", None, 0, True), ("body/pant_1", None, 0, True),
+            ("body/body", None, 0, True), ("body/head", None, 0, True), ("body/bang", None, 0, True)]
+    for i in range(1, 7):
+        body += [(f"body/tops/dress_{i}", None, 0, i == (1 if b else 0)),
+                 (f"body/bottoms/dress_{i}", None, 0, i == (1 if b else 0)),
+                 (f"body/dress_3/dress_{i}", None, 0, i == one),
+                 (f"body/shoes/shoes_{i}", None, 0, i == 1),
+                 (f"body/accs_{i}", None, 0, i == (1 if b else 2))]
+    body += [(f"body/socks/socks_{i}", None, 0, False) for i in range(1, 5)]
+    if ac:
+        body += [("body/hair", None, 0, True), ("body/hair_hl", None, 6, None), ("body/bang_hl", None, 6, None),
+                 ("body/teeth", None, 5, True)]
+        body += [(f"body/hair/hair_{i}", None, 0, i == 1) for i in range(1, 7)]
+        body += [(f"body/bang/hair_{i}", None, 0, i == 1) for i in range(1, 7)]
+    else:
+        body += [("body/bang/bang_color", None, 6, True), ("body/bang/bang_shades", None, 6, True),
+                 ("body/bang/bang_hl", None, 6, None), ("body/accs_7", None, 0, True),
+                 ("body/body/body_color", None, 0, True), ("body/head/head_color", None, 0, True)]
+    panel = [(f"brder/bang0{i}", "button", 0, True) for i in range(1, 7)]
+    if ac:
+        panel += [(f"brder/hair0{i}", "button", 0, True) for i in range(1, 7)]
+    hidden_buttons = (["hair_2_ok", "hair_2_del", "eye_2_ok", "eye_2_del"] + rng("lips0", 1, 5)
+                      + [f"dress_{g}_{i}" for g in (1, 2, 3) for i in range(1, 7)] + rng("shoes_", 1, 6)
+                      + rng("socks_", 1, 4) + rng("accs_", 1, 6))
+    panel += [(f"brder/{n}", "button", 0, False) for n in hidden_buttons]
+    panel += [(f"brder/{n}", None, 0, False) for n in ("eye_1", "body", "bg")]
+    panel += [(f"brder/c_{i}", "button", 0, True) for i in range(1, 49)]
+    bar = ["hair_1", "hair_2", "eye_1", "eye_2", "lips", "dress_1", "dress_2", "dress_3", "shoes", "socks",
+           "accs", "skins", "backs", "minus", "plus", "shuffle", "ok", "del"]
+    bar_rows = [(f"btns/{n}", "button", 0, True) for n in bar] + [("btns/for_back", "button", 0, False)]
+    return rows + body + panel + bar_rows
+
+
+def check_common(rel, root):
+    ids = set()
+    for e in root.iter():
+        tag = e.tag.split("}", 1)[1] if e.tag.startswith(SVG) else None
+        if e.tag.startswith(SVG) and tag not in ALLOWED:
+            fail(f"{rel}: element <{tag}> outside the scene subset")
+        if e.get("class"):
+            fail(f"{rel}: class attribute on <{tag}>")
+        i = e.get("id")
+        if i:
+            if i in ids:
+                fail(f"{rel}: duplicate id {i}")
+            ids.add(i)
+        if e.get(DR + "kind") == "button" and not e.get(DR + "sound"):
+            fail(f"{rel}: button {e.get(INK)} has no press sound")
+        snd = e.get(DR + "sound") or e.get(DR + "music")
+        if snd and not os.path.isfile(os.path.join(SCENES, "sounds", snd)):
+            fail(f"{rel}: sound {snd} missing")
+
+
+def check_doll(name):
+    rel = f"{name}.svg"
+    root = ET.parse(os.path.join(SCENES, rel)).getroot()
+    check_common(rel, root)
+    v = VARIANT[name]
+    if root.get(DR + "class") != "Vanity" or root.get(DR + "variant") != v:
+        fail(f"{rel}: root must be class Vanity, variant {v}")
+    if not root.get(DR + "music"):
+        fail(f"{rel}: no music")
+    top = Node(root)
+    for path, kind, frames, shown in contract(v):
+        n = top.find(path)
+        if n is None:
+            fail(f"{rel}: missing {path}")
+            continue
+        if kind and n.kind != kind:
+            fail(f"{rel}: {path} should be a {kind}")
+        if frames and n.frames != list(range(1, frames + 1)):
+            fail(f"{rel}: {path} has frames {n.frames}, wants 1..{frames}")
+        if shown is not None and n.hidden == shown:
+            fail(f"{rel}: {path} should start {'shown' if shown else 'hidden'}")
+    tr = top.find("body").e.get("transform", "")
+    if not tr.startswith("translate(") or "scale" in tr:
+        fail(f"{rel}: body must be placed by a translation only")
+
+
+def check_menu():
+    root = ET.parse(os.path.join(SCENES, "menu.svg")).getroot()
+    check_common("menu.svg", root)
+    if root.get(DR + "class") != "Reel":
+        fail("menu.svg: root class must be Reel")
+    kids = [Node(c) for c in root if c.tag == SVG + "g"]
+    names = [k.name for k in kids]
+    if "reel" not in names:
+        fail("menu.svg: no container reel")
+    for i in range(1, 11):
+        n = f"reel{i}f"
+        if n not in names:
+            fail(f"menu.svg: no launcher {n}")
+            continue
+        if names.index(n) < names.index("reel"):
+            fail(f"menu.svg: {n} lies under reel")
+        want = "clip" if i in (7, 10) else "button"
+        k = kids[names.index(n)]
+        if k.kind != want:
+            fail(f"menu.svg: {n} should be a {want}")
+        if k.kids:
+            fail(f"menu.svg: {n} holds separately clickable groups")
+
+
+def check_ad():
+    root = ET.parse(os.path.join(SCENES, "ads", "house.svg")).getroot()
+    check_common("ads/house.svg", root)
+    if root.get(DR + "class") != "HouseAd":
+        fail("ads/house.svg: root class must be HouseAd")
+    if Node(root).find("close") is None:
+        fail("ads/house.svg: no close button")
+
+
+def check_sounds():
+    total = 0
+    for f in sorted(os.listdir(os.path.join(SCENES, "sounds"))):
+        p = os.path.join(SCENES, "sounds", f)
+        total += os.path.getsize(p)
+        with wave.open(p) as w:
+            if w.getnchannels() != 1 or w.getsampwidth() not in (1, 2):
+                fail(f"sounds/{f}: not mono 8/16-bit PCM")
+    if total > 1_000_000:
+        fail(f"sounds: {total} bytes, over 1 MB")
+
+
+def main():
+    for name in VARIANT:
+        check_doll(name)
+    check_menu()
+    check_ad()
+    check_sounds()
+    r = subprocess.run([sys.executable, os.path.join(SCENES, "tools", "build_scenes.py"), "--check"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("assembled scenes out of date:\n" + r.stderr)
+    for p in problems:
+        print(p, file=sys.stderr)
+    print(f"scenes: {len(problems)} problem(s)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
