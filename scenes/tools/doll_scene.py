@@ -11,7 +11,7 @@ from themes import BACKS_AC, BANGS_AC
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
 
 # Head and neck as a window: framed hairstyles are cut around the face.
-FACE_HOLE = ("M0,-77 C41,-77 68,-50 68,-8 C68,28 52,54 36,64 L20,114 L-20,114 L-36,64 "
+FACE_HOLE = ("M0,-77 C41,-77 68,-50 68,-8 C68,28 52,54 40,62 L56,98 L30,130 L-30,130 L-56,98 L-40,62 "
              "C-52,54 -68,28 -68,-8 C-68,-50 -41,-77 0,-77 Z")
 
 
@@ -72,6 +72,8 @@ class DollScene:
             e = els[0]
             e.attrs["d"] = e.attrs["d"] + " " + FACE_HOLE
             e.attrs["fill-rule"] = "evenodd"
+            for a in ("stroke", "stroke-width", "stroke-linejoin", "stroke-linecap"):
+                e.attrs.pop(a, None)  # an outline would trace the window across the face
         return els
 
     def garment(self, kind, item):
