@@ -1,0 +1,166 @@
+// The house advert under the real trigger: the delay after a request, the modal full-screen
+// show, the close button, the frequency cap, and advert files it must refuse.
+#include <gtest/gtest.h>
+
+#include "platform/ads/house_sdk.hpp"
+#include "platform/hit_test.hpp"
+#include "shell_harness.hpp"
+
+namespace shelltest {
+namespace {
+
+using platform::HouseSdk;
+using platform::Node;
+
+SdkMaker houseSdk(HouseSdk::Options options = {}) {
+  return [options](platform::EventLoop& loop, platform::Stage& stage, platform::FileSource& files,
+                   platform::Mixer& mixer, const platform::RootClassRegistry& classes) {
+    return std::make_unique<HouseSdk>(loop, stage, files, mixer, classes, options);
+  };
+}
+
+HouseSdk& house(Shell& s) {
+  return *dynamic_cast<HouseSdk*>(s.ads.get());
+}
+
+// The stage's child that a node belongs to.
+Node* stageChildOf(Node* node, Node& stage) {
+  while (node && node->parent() != &stage) node = node->parent();
+  return node;
+}
+
+TEST(HouseAdvert, ShowsAfterTheDelayModalUntilClosed) {
+  Shell s(houseSdk());
+  s.start();
+  s.loop.runPending();
+  s.clickLauncher("reel3f");  // at t=0
+  s.loop.runPending();
+  EXPECT_TRUE(house(s).loading());
+
+  s.loop.advance(1499);
+  EXPECT_FALSE(house(s).isLoaded());
+  EXPECT_EQ(house(s).shown(), nullptr);
+  s.loop.advance(1);
+  Node* ad = house(s).shown();
+  ASSERT_NE(ad, nullptr);
+  EXPECT_FALSE(house(s).isLoaded());  // used up by the show
+  EXPECT_EQ(s.stage.children().back().get(), ad);
+  EXPECT_EQ(s.stage.modal(), ad);
+  EXPECT_TRUE(ad->shownInTree());
+  // Where a launcher is, the advert is on top.
+  Node* hit = platform::hitTest(s.stage, {50, 35});
+  EXPECT_EQ(stageChildOf(hit, s.stage), ad);
+
+  Node* close = ad->childNamed("close");
+  ASSERT_NE(close, nullptr);
+  s.click(*close);
+  EXPECT_EQ(house(s).shown(), nullptr);
+  EXPECT_EQ(s.stage.modal(), nullptr);
+  ASSERT_EQ(s.stage.children().size(), 1u);
+  EXPECT_EQ(s.stage.children().back().get(), s.outer);
+  EXPECT_FALSE(house(s).loading());  // closing is no click of the game's
+
+  // The game is where it was.
+  EXPECT_EQ(s.load().contentName(), "reel3f");
+  s.click(s.inScene("btn"));
+  EXPECT_FALSE(s.inScene("shirt").visible());
+}
+
+TEST(HouseAdvert, AtMostOneShowPerInterval) {
+  Shell s(houseSdk({.loadDelayMs = 1500, .minIntervalMs = 60000}));
+  s.start();
+  s.loop.runPending();
+  int adLoaded = 0;
+  house(s).subscribeAdLoaded({&s, "probe"}, [&](const platform::AdLoadedEvent&) { ++adLoaded; });
+
+  // Requests while one is loading start nothing more.
+  s.clickLauncher("reel1f");
+  s.loop.advance(500);
+  s.click(s.inScene("btn"));
+  s.clickLauncher("reel2f");
+  s.loop.advance(1000);  // t=1500: first show
+  ASSERT_NE(house(s).shown(), nullptr);
+  EXPECT_EQ(adLoaded, 1);
+
+  // Requests while on show (as if a click got past it) start nothing either.
+  platform::dispatchClick(s.launcher("reel4f"), &s.mixer);
+  EXPECT_FALSE(house(s).loading());
+  s.click(*house(s).shown()->childNamed("close"));
+
+  // Every click asks, but inside the cap nothing loads.
+  for (std::int64_t t = 2000; t < 61500; t += 6500) {
+    s.loop.advance(t - s.loop.now());
+    s.loop.runPending();
+    s.click(s.inScene("btn"));
+    EXPECT_FALSE(house(s).loading()) << t;
+  }
+  s.loop.advance(61500 - s.loop.now());
+  s.loop.runPending();
+  EXPECT_EQ(house(s).showCount(), 1);
+  EXPECT_EQ(adLoaded, 1);
+
+  // One interval after the first show, the next click loads again.
+  s.click(s.inScene("btn"));
+  EXPECT_TRUE(house(s).loading());
+  s.loop.advance(1500);
+  EXPECT_NE(house(s).shown(), nullptr);
+  EXPECT_EQ(house(s).showCount(), 2);
+  EXPECT_EQ(adLoaded, 2);
+}
+
+TEST(HouseAdvert, ShowWithNothingLoadedRaises) {
+  Shell s(houseSdk());
+  EXPECT_FALSE(house(s).isLoaded());
+  EXPECT_ANY_THROW(house(s).show());
+  EXPECT_TRUE(s.stage.children().empty());
+}
+
+TEST(HouseAdvert, StretchesItsDesignOverTheStage) {
+  Shell s(houseSdk());
+  std::string ad = fixture("house.svg");
+  const std::string size = "width=\"1280\" height=\"800\" viewBox=\"0 0 1280 800\"";
+  ad.replace(ad.find(size), size.size(), "width=\"640\" height=\"200\" viewBox=\"0 0 640 200\"");
+  s.files.put("ads/house.svg", ad);
+  s.start();
+  s.loop.runPending();
+  s.clickLauncher("reel5f");
+  s.loop.advance(2000);
+  ASSERT_NE(house(s).shown(), nullptr);
+  EXPECT_DOUBLE_EQ(house(s).shown()->scaleX(), 2.0);
+  EXPECT_DOUBLE_EQ(house(s).shown()->scaleY(), 4.0);
+}
+
+// An advert file that cannot run is never shown, and the game goes on without it.
+TEST(HouseAdvert, RefusesAdvertFilesThatCannotRun) {
+  const std::vector<std::pair<const char*, std::function<void(Shell&)>>> cases = {
+      {"missing file", [](Shell& s) { s.files.remove("ads/house.svg"); }},
+      {"broken file", [](Shell& s) { s.files.put("ads/house.svg", fixture("broken.svg")); }},
+      {"no close button",
+       [](Shell& s) { s.files.put("ads/house.svg", fixture("house_no_close.svg")); }},
+      {"another class",
+       [](Shell& s) {
+         std::string bytes = fixture("menu.svg");  // a whole shell must not start as an advert
+         s.files.put("ads/house.svg", bytes);
+       }},
+  };
+  for (const auto& [name, spoil] : cases) {
+    SCOPED_TRACE(name);
+    Shell s(houseSdk({.loadDelayMs = 100, .minIntervalMs = 1000}));
+    spoil(s);
+    s.start();
+    s.loop.runPending();
+    s.clickLauncher("reel6f");
+    s.loop.advance(5000);
+    EXPECT_FALSE(house(s).isLoaded());
+    EXPECT_EQ(house(s).shown(), nullptr);
+    EXPECT_EQ(s.stage.children().size(), 1u);
+    EXPECT_EQ(s.stage.modal(), nullptr);
+    EXPECT_EQ(s.load().contentName(), "reel6f");
+    // A failed load is no show: the next click may try again.
+    s.click(s.inScene("btn"));
+    EXPECT_TRUE(house(s).loading());
+  }
+}
+
+}  // namespace
+}  // namespace shelltest
