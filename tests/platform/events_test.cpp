@@ -1,0 +1,161 @@
+// The event loop, click bubbling and the stage mapping.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/click_dispatch.hpp"
+#include "platform/event_loop.hpp"
+#include "platform/node.hpp"
+#include "platform/random.hpp"
+#include "platform/stage.hpp"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Node> clip(std::string name) {
+  return std::make_unique<Node>(NodeKind::Clip, std::move(name));
+}
+
+TEST(EventLoop, TasksInOrderTimersByDueTime) {
+  EventLoop loop;
+  std::string seen;
+  loop.postAfter(20, [&] { seen += "c"; });
+  loop.postAfter(10, [&] { seen += "b"; });
+  loop.post([&] { seen += "a"; });
+  const auto cancelled = loop.postAfter(15, [&] { seen += "x"; });
+  loop.cancel(cancelled);
+  loop.runPending();
+  EXPECT_EQ(seen, "a");
+  loop.advance(10);
+  EXPECT_EQ(seen, "ab");
+  loop.advance(100);
+  EXPECT_EQ(seen, "abc");
+  EXPECT_EQ(loop.now(), 110);
+}
+
+TEST(EventLoop, ATimerSetByATimerFallsDueOnItsOwnTime) {
+  EventLoop loop;
+  std::vector<std::int64_t> at;
+  loop.postAfter(10, [&] {
+    at.push_back(loop.now());
+    loop.postAfter(5, [&] { at.push_back(loop.now()); });
+  });
+  loop.advance(100);
+  EXPECT_EQ(at, (std::vector<std::int64_t>{10, 15}));
+}
+
+TEST(EventLoop, AnExceptionEndsItsOwnEventOnly) {
+  EventLoop loop;
+  int ran = 0;
+  loop.post([] { throw std::runtime_error("boom"); });
+  loop.post([] { throw 42; });
+  loop.post([&] { ++ran; });
+  EXPECT_NO_THROW(loop.runPending());
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(EventLoop, RetiredNodesLiveUntilTheTaskEnds) {
+  EventLoop loop;
+  auto root = clip("root");
+  Node* child = &root->addChild(clip("child"));
+  bool stillThere = false;
+  loop.post([&] {
+    loop.retire(root->removeChild(*child));
+    stillThere = child->name() == "child";  // freed only after this task
+  });
+  loop.runPending();
+  EXPECT_TRUE(stillThere);
+  EXPECT_TRUE(root->children().empty());
+}
+
+TEST(Click, BubblesFromTheTargetToTheTopInOrder) {
+  auto top = clip("stage");
+  Node& scene = top->addChild(clip("scene"));
+  Node& bar = scene.addChild(clip("btns"));
+  Node& button = bar.addChild(std::make_unique<Node>(NodeKind::Button, "ok"));
+  std::vector<std::string> order;
+  for (Node* n : {&button, &bar, &scene, top.get()}) {
+    n->onClick({n, "h"}, [&order, n](const ClickEvent& e) {
+      order.push_back(n->name() + "<" + e.target->name());
+      EXPECT_EQ(e.currentTarget, n);
+    });
+  }
+  button.onClick({&button, "second"}, [&](const ClickEvent&) { order.push_back("ok2"); });
+  dispatchClick(button);
+  EXPECT_EQ(order, (std::vector<std::string>{"ok<ok", "ok2", "btns<ok", "scene<ok", "stage<ok"}));
+}
+
+TEST(Click, AHandlerSubscribedOnTheWayRunsWhenTheClickGetsThere) {
+  auto top = clip("shell");
+  Node& launcher = top->addChild(clip("launcher"));
+  int ahead = 0, behind = 0;
+  launcher.onClick({&launcher, "clickEvent"}, [&](const ClickEvent&) {
+    top->onClick({top.get(), "trigger"}, [&](const ClickEvent&) { ++ahead; });
+    launcher.onClick({&launcher, "late"}, [&](const ClickEvent&) { ++behind; });
+  });
+  dispatchClick(launcher);
+  EXPECT_EQ(ahead, 1) << "the ancestor not yet reached runs it";
+  EXPECT_EQ(behind, 0) << "the node already reached does not";
+  dispatchClick(launcher);
+  EXPECT_EQ(ahead, 2) << "subscribed once, it runs once per click";
+  EXPECT_EQ(behind, 1);
+}
+
+TEST(Click, AThrowingHandlerIsAbsorbedAtTheLoop) {
+  EventLoop loop;
+  auto top = clip("top");
+  Node& n = top->addChild(clip("n"));
+  n.onClick({&n, "bad"}, [](const ClickEvent&) { throw std::runtime_error("x"); });
+  EXPECT_NO_THROW(loop.deliver([&] { dispatchClick(n); }));
+}
+
+TEST(Stage, ExactFitMapsWindowPixelsToDesignUnitsPerAxis) {
+  Stage stage;
+  stage.setDesignSize(1280, 800);
+  stage.setWindowSize(640, 800);
+  EXPECT_EQ(stage.windowToDesign({320, 400}), (Point{640, 400})) << "unscaled, centred";
+  stage.setAlign(StageAlign::TopLeft);
+  stage.setScaleMode(ScaleMode::ExactFit);
+  EXPECT_EQ(stage.fitScaleX(), 0.5);
+  EXPECT_EQ(stage.fitScaleY(), 1);
+  EXPECT_EQ(stage.windowToDesign({320, 400}), (Point{640, 400}));
+  EXPECT_EQ(stage.designToWindow().apply(Point{1280, 800}), (Point{640, 800}));
+  stage.setWindowSize(2560, 400);
+  EXPECT_EQ(stage.windowToDesign({2560, 400}), (Point{1280, 800}));
+}
+
+TEST(Stage, TickRunsHandlersThenAdvancesPlayingClips) {
+  Stage stage;
+  Node& c = stage.addChild(clip("spinner"));
+  for (int i = 1; i <= 3; ++i) {
+    auto f = clip("f");
+    f->setFrameRole(i);
+    c.addChild(std::move(f));
+  }
+  c.updateFrameCount();
+  c.setPlaying(true);
+  std::vector<int> seenFrames;
+  stage.onTick({&stage, "t"}, [&] { seenFrames.push_back(c.currentFrame()); });
+  for (int i = 0; i < 4; ++i) stage.tick();
+  EXPECT_EQ(seenFrames, (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST(Random, SeededDrawsStayInRangeAndQueuedDrawsComeFirst) {
+  SeededRandom seeded(7);
+  for (int i = 0; i < 10000; ++i) {
+    const double u = seeded.next();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+  }
+  SeededRandom a(3), b(3);
+  EXPECT_EQ(a.next(), b.next()) << "a seed repeats its sequence";
+  ScriptedRandom scripted(seeded);
+  scripted.queue(0.25);
+  scripted.queue(0.999);
+  EXPECT_EQ(scripted.next(), 0.25);
+  EXPECT_EQ(scripted.next(), 0.999);
+  EXPECT_EQ(scripted.queued(), 0u);
+}
+
+}  // namespace
+}  // namespace platform

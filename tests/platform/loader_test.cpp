@@ -1,0 +1,134 @@
+// The scene loader: completion later on the loop, newer requests give up older ones, failures
+// leave nothing behind, unload stops the scene's sounds.
+#include <gtest/gtest.h>
+
+#include "platform/ads/fake_sdk.hpp"
+#include "platform/event_loop.hpp"
+#include "platform/file_source.hpp"
+#include "platform/loader.hpp"
+#include "platform/mixer.hpp"
+#include "platform/random.hpp"
+#include "platform/root_class.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
+
+namespace platform {
+namespace {
+
+std::string scene(const std::string& extra = "") {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:dressup="urn:dressup:scene:1"
+  width="100" height="50" viewBox="0 0 100 50" dressup:class="Probe" dressup:music="theme.wav" )" +
+         extra + R"(><g id="play1"><rect width="10" height="10"/></g></svg>)";
+}
+
+struct Probe : RootClass {
+  static inline int created = 0;
+  explicit Probe(Node&) { ++created; }
+};
+
+struct LoaderFixture : ::testing::Test {
+  EventLoop loop;
+  Stage stage;
+  MemoryFileSource files;
+  NullMixer mixer{loop, files};
+  SeededRandom seeded{1};
+  ScriptedRandom random{seeded};
+  FakeSdk ads{loop};
+  RootClassRegistry classes;
+  Runtime runtime{loop, stage, mixer, random, ads, files, classes, {}};
+  Loader& loader = static_cast<Loader&>(stage.addChild(std::make_unique<Loader>(runtime)));
+  std::vector<std::string> completed;
+
+  // The loader stops its scene's sounds as it goes: it goes before the mixer.
+  ~LoaderFixture() override { stage.removeChild(loader); }
+
+  LoaderFixture() {
+    Probe::created = 0;
+    classes.add("Probe", {[](const Node& root, const SceneInfo&) {
+                            std::vector<std::string> why;
+                            if (!root.childNamed("play1")) why.push_back("missing play1");
+                            return why;
+                          },
+                          [](Node& root, const SceneInfo&, Runtime&) {
+                            return std::make_unique<Probe>(root);
+                          }});
+    for (const char* name : {"one", "two", "three"}) files.put(std::string(name) + ".svg", scene());
+    files.put("broken.svg", "<svg");
+    files.put("refused.svg", R"(<svg xmlns:dressup="urn:dressup:scene:1" width="1" height="1"
+        dressup:class="Probe"><g id="other"/></svg>)");
+    files.put("unknown.svg", R"(<svg xmlns:dressup="urn:dressup:scene:1" width="1" height="1"
+        dressup:class="Nobody"/>)");
+    loader.onComplete({this, "done"}, [this](const LoadEvent& e) {
+      completed.push_back(loader.contentName());
+      EXPECT_EQ(e.root, loader.content());
+    });
+  }
+};
+
+TEST_F(LoaderFixture, CompletionIsPostedLaterWithTheConstructedRoot) {
+  loader.load({"one"});
+  EXPECT_TRUE(completed.empty()) << "never inside the request";
+  EXPECT_EQ(loader.content(), nullptr);
+  loop.runPending();
+  EXPECT_EQ(completed, (std::vector<std::string>{"one"}));
+  ASSERT_NE(loader.content(), nullptr);
+  EXPECT_NE(loader.content()->rootClass(), nullptr);
+  EXPECT_EQ(mixer.playing(), 1) << "the scene's music plays";
+}
+
+TEST_F(LoaderFixture, ANewerRequestGivesUpAnOlderOne) {
+  loader.load({"one"});
+  loader.load({"two"});
+  loader.unloadAndStop();
+  loader.load({"three"});
+  loop.runPending();
+  EXPECT_EQ(completed, (std::vector<std::string>{"three"}));
+  EXPECT_EQ(Probe::created, 1) << "given-up loads construct nothing";
+  EXPECT_EQ(loader.children().size(), 1u);
+}
+
+TEST_F(LoaderFixture, AFailedLoadReportsNothingAndLeavesTheLoaderEmpty) {
+  for (const char* name : {"broken", "refused", "unknown", "missing", "../one", "a/b", ""}) {
+    loader.load({"one"});
+    loop.runPending();
+    loader.unloadAndStop();
+    completed.clear();
+    loader.load({name});
+    loop.runPending();
+    EXPECT_TRUE(completed.empty()) << name;
+    EXPECT_EQ(loader.content(), nullptr) << name;
+    EXPECT_FALSE(loader.loading()) << name;
+  }
+  loader.load({"two"});
+  loop.runPending();
+  EXPECT_EQ(completed, (std::vector<std::string>{"two"})) << "the next load works";
+}
+
+TEST_F(LoaderFixture, UnloadAndStopDiscardsTheSceneAndStopsItsSounds) {
+  loader.load({"one"});
+  loop.runPending();
+  mixer.play("press.wav", true, 0);  // not the scene's
+  ASSERT_EQ(mixer.playing(), 2);
+  loader.unloadAndStop();
+  EXPECT_EQ(loader.content(), nullptr);
+  EXPECT_EQ(mixer.playing(), 1);
+  EXPECT_EQ(mixer.masterVolume(), 1);
+}
+
+TEST(Wav, DurationComesFromTheHeader) {
+  // 8000 Hz, 16-bit mono: 16000 bytes a second; 4000 data bytes are 250 ms.
+  std::string wav = "RIFF....WAVEfmt ";
+  auto le = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(16000, 4), le(2, 2), le(16, 2);
+  wav += "data";
+  le(4000, 4);
+  wav.append(4000, '\0');
+  EXPECT_EQ(wavDurationMs(wav), 250);
+  EXPECT_EQ(wavDurationMs("not a wav"), -1);
+  EXPECT_EQ(wavDurationMs(wav.substr(0, 30)), -1);
+}
+
+}  // namespace
+}  // namespace platform
