@@ -19,6 +19,10 @@ struct StartCase {
   V tops, bottoms, onePieces, shoes, socks, accessories;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << dressup::variantName(c.variant);
+}
+
 class StartState : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartState, MatchesTheVariantsTable) {

@@ -56,6 +56,10 @@ struct BranchCase {
   std::vector<std::string> shownAfter;
 };
 
+void PrintTo(const BranchCase& c, std::ostream* os) {
+  *os << dressup::variantName(c.variant) << " " << (c.setup.empty() ? "start" : c.setup.back());
+}
+
 class Branch : public ::testing::TestWithParam<BranchCase> {};
 
 TEST_P(Branch, TintsExactlyWhatTheCategoryHolds) {

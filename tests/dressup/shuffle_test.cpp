@@ -46,6 +46,10 @@ struct CountCase {
   int draws;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << dressup::variantName(c.variant) << " strategy " << c.strategy;
+}
+
 class DrawCount : public ::testing::TestWithParam<CountCase> {};
 
 // The choices a strategy makes; the last three are always shoes, socks, accessory.
@@ -113,6 +117,10 @@ struct ScriptCase {
   std::vector<std::pair<int, int>> choices;     // (index, entries) in the strategy's order
   std::vector<std::vector<std::string>> steps;  // the nodes of each colour, in order
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScriptedShuffle : public ::testing::TestWithParam<ScriptCase> {};
 
