@@ -312,6 +312,8 @@ class SceneBuilder {
       if (e.attribute(name)) fatal(e.line(), std::string(name) + " belongs on the root svg");
     }
     const bool playing = readGroupRoles(e, &parent, *node);
+    // Editors hide the other frames and the pressed look; here the frame and the press decide.
+    if (node->role() != Role::Child) node->setVisible(true);
     buildChildren(e, *node, style);
     finishGroup(*node, playing);
     return node;
