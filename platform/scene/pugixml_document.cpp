@@ -83,8 +83,10 @@ SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
   const pugi::xml_parse_result parsed =
       xml.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
   if (!parsed) {
-    return failed(lines.lineOf(parsed.offset),
-                  std::string("malformed XML: ") + parsed.description());
+    // An error at the very end belongs to the last line with text on it.
+    std::ptrdiff_t at = std::min<std::ptrdiff_t>(parsed.offset, bytes.size() - 1);
+    while (at > 0 && (bytes[at] == '\n' || bytes[at] == '\r')) --at;
+    return failed(lines.lineOf(at), std::string("malformed XML: ") + parsed.description());
   }
   pugi::xml_node root;
   int roots = 0;
