@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage = "usage: dressup check FILE|DIR...\n";
+constexpr const char* kPartsFolder = "parts";
 
 class Checker {
  public:
@@ -50,6 +51,11 @@ class Checker {
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       std::error_code typeError;
+      // `parts/` folders hold the editable pieces scenes are assembled from, not scenes.
+      if (it->path().filename() == kPartsFolder && it->is_directory(typeError)) {
+        it.disable_recursion_pending();
+        continue;
+      }
       if (it->path().extension() == ".svg" && it->is_regular_file(typeError)) {
         files.push_back(it->path().string());
       }
