@@ -114,8 +114,8 @@ void DesktopGame::handle(const SDL_Event& event) {
 
 void DesktopGame::drawIfDirty() {
   if (!app_.stage().dirty()) return;
-  window_.draw(app_.stage());
-  app_.stage().markDrawn();
+  // A minimised window keeps the change for when it has an area again.
+  if (window_.draw(app_.stage())) app_.stage().markDrawn();
 }
 
 void DesktopGame::tick() {

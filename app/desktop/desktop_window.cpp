@@ -52,15 +52,16 @@ void DesktopWindow::setSize(int width, int height) {
   SDL_SetWindowSize(window_.get(), width, height);
 }
 
-void DesktopWindow::draw(const platform::Stage& stage) {
+bool DesktopWindow::draw(const platform::Stage& stage) {
   int width = 0, height = 0;
   pixelSize(width, height);
-  if (width < 1 || height < 1) return;
+  if (width < 1 || height < 1) return false;
   if (!image_ || image_->width() != width || image_->height() != height) {
     image_ = std::make_unique<platform::CairoCanvas>(width, height);
   }
   platform::drawStage(*image_, stage);
   present();
+  return true;
 }
 
 void DesktopWindow::present() {

@@ -29,8 +29,8 @@ class DesktopWindow {
   void pixelSize(int& width, int& height) const;
   void setSize(int width, int height);
 
-  // Draws the stage into the image and shows it.
-  void draw(const platform::Stage& stage);
+  // Draws the stage into the image and shows it; false while the window has no area.
+  bool draw(const platform::Stage& stage);
   // Shows the last image again (the window was uncovered).
   void present();
   // Writes what the window surface holds now as a PNG.
