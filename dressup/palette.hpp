@@ -2,8 +2,6 @@
 // nothing here blends, adds up or keeps a colour of its own.
 #pragma once
 
-#include <span>
-
 #include "platform/tint.hpp"
 
 namespace dressup {

@@ -130,10 +130,6 @@ void runSteps(const BoundRig& rig, std::span<const ColourStep> steps, Colour&& c
 
 }  // namespace
 
-std::span<const Strategy> strategies() {
-  return kStrategies;
-}
-
 int chooseIndex(double u, int entries) {
   // For u in [0, 1) the product never rounds up to entries, but a draw queued by the headless
   // driver may be 1, outside [0, 1) or NaN: the index stays on the list whatever comes.

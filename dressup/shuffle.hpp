@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "dressup/rig.hpp"
 
@@ -16,8 +15,6 @@ struct Strategy {
   Outfit outfit;
   int randomiser;  // 1: `rando1` (pairs share a colour), 2: `rando2` (each node its own)
 };
-
-std::span<const Strategy> strategies();
 
 // One draw of u in [0, 1) chooses entry floor(u × entries) of a list.
 int chooseIndex(double u, int entries);
