@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace platform::svg {
 
@@ -84,9 +86,18 @@ std::optional<double> Cursor::number() {
   const char* first = s_.data() + i_ + (plus ? 1 : 0);
   const char* last = s_.data() + j;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(value) ||
-      std::fabs(value) > kMaxMagnitude) {
+  const bool whole = ec == std::errc() && end == last;
+#else
+  // The web build's C++ library has no from_chars for doubles. The span is delimited already,
+  // and its C library (musl) reads the decimal point without regard to any locale.
+  const std::string text(first, last);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  const bool whole = end == text.c_str() + text.size();
+#endif
+  if (!whole || !std::isfinite(value) || std::fabs(value) > kMaxMagnitude) {
     return std::nullopt;
   }
   i_ = j;

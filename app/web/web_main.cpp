@@ -1,0 +1,193 @@
+// The web module's entry: one game on the page, run like the desktop one. The page's animation
+// frames move the loop's clock, ticks come at the design frame rate, and the canvas is redrawn
+// only when the tree changed. Nothing draws in the middle of an event.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/desktop/pointer_input.hpp"
+#include "app/web/web_file_source.hpp"
+#include "app/web/web_mixer.hpp"
+#include "platform/ads/house_sdk.hpp"
+#include "platform/render/canvas2d/canvas2d_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
+
+// From web/glue.js: listeners on the canvas, the resize watch and the animation frames.
+extern "C" void dressup_page_start();
+
+namespace app {
+namespace {
+
+class WebGame {
+ public:
+  WebGame() {
+    auto mixer = std::make_unique<WebMixer>();
+    auto files = std::make_unique<WebFileSource>();
+    mixer_ = mixer.get();
+    files_ = files.get();
+    app_ = std::make_unique<App>(AppOptions{}, std::move(mixer), std::move(files));
+    pointer_ = std::make_unique<PointerInput>(*app_);
+  }
+
+  void start() {
+    files_->fetch("menu.svg", [this](std::optional<std::string> bytes) {
+      if (!bytes || !app_->startWith(*bytes)) {
+        std::fprintf(stderr, "dressup: menu.svg: %s\n",
+                     bytes ? app_->startError().c_str() : "cannot fetch the outer scene");
+        return;
+      }
+      started_ = true;
+      frameMs_ = 1000.0 / std::max(1.0, app_->fps());
+      applySize();
+    });
+  }
+
+  void resize(int width, int height) {
+    canvas_.setSize(width, height);
+    fullRedraw_ = true;
+    applySize();
+  }
+
+  // One animation frame of the page, at `nowMs` on its clock.
+  void frame(double nowMs) {
+    platform::EventLoop& loop = app_->loop();
+    if (lastMs_ < 0) {
+      lastMs_ = nowMs;
+      nextTick_ = nowMs;
+    }
+    const double elapsed = nowMs - lastMs_;
+    if (elapsed >= 1) {
+      const auto whole = static_cast<std::int64_t>(elapsed);
+      loop.advance(whole);
+      lastMs_ += static_cast<double>(whole);
+    }
+    if (started_ && nowMs >= nextTick_) {
+      platform::Stage& stage = app_->stage();
+      loop.post([&stage] { stage.tick(); });
+      nextTick_ += frameMs_;
+      // After a stall (a hidden tab), start afresh instead of catching up.
+      if (nextTick_ < nowMs) nextTick_ = nowMs + frameMs_;
+    }
+    loop.runPending();
+    draw();
+  }
+
+  void pointer(int phase, double x, double y) {
+    const platform::Point p{x, y};
+    switch (phase) {
+      case 0:
+        pointer_->down(p);
+        break;
+      case 1:
+        pointer_->move(p);
+        break;
+      case 2:
+        pointer_->up(p);
+        break;
+      default:
+        pointer_->cancel();
+        break;
+    }
+    app_->loop().runPending();
+  }
+
+  void fetched(int id, std::optional<std::string> bytes) {
+    files_->arrived(id, std::move(bytes));
+    app_->loop().runPending();
+  }
+
+  void soundEnded(int voice) { mixer_->ended(voice); }
+
+  std::string sceneName() const { return started_ ? app_->sceneName() : std::string{}; }
+  bool adShown() const {
+    auto* house = dynamic_cast<platform::HouseSdk*>(&app_->ads());
+    return house && house->shown();
+  }
+
+ private:
+  void applySize() {
+    if (started_ && canvas_.width() > 0 && canvas_.height() > 0) {
+      app_->stage().setWindowSize(canvas_.width(), canvas_.height());
+    }
+  }
+
+  void draw() {
+    platform::Stage& stage = app_->stage();
+    if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return;
+    // A resized canvas has lost its pixels: all of it is drawn again.
+    const std::optional<platform::Rect> clip =
+        fullRedraw_ ? std::nullopt : platform::damagePixels(stage);
+    const bool full = !clip || (clip->left <= 0 && clip->top <= 0 &&
+                                clip->right >= canvas_.width() && clip->bottom >= canvas_.height());
+    platform::drawStage(canvas_, stage, {255, 255, 255}, full ? std::nullopt : clip);
+    if (full) canvas_.finishFullRedraw();
+    stage.markDrawn();
+    fullRedraw_ = false;
+  }
+
+  WebMixer* mixer_ = nullptr;
+  WebFileSource* files_ = nullptr;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<PointerInput> pointer_;
+  platform::Canvas2dCanvas canvas_;
+  bool started_ = false;
+  bool fullRedraw_ = true;
+  double frameMs_ = 1000.0 / 24;
+  double lastMs_ = -1, nextTick_ = 0;
+};
+
+// The one game of the page, for the calls that come from it.
+std::unique_ptr<WebGame> game;
+
+}  // namespace
+}  // namespace app
+
+extern "C" {
+
+void dressup_frame(double nowMs) {
+  if (app::game) app::game->frame(nowMs);
+}
+
+void dressup_resize(int width, int height) {
+  if (app::game) app::game->resize(width, height);
+}
+
+// phase: 0 down, 1 move, 2 up, 3 cancel; x and y in canvas pixels.
+void dressup_pointer(int phase, double x, double y) {
+  if (app::game) app::game->pointer(phase, x, y);
+}
+
+// `data` (malloc'ed by the page, freed here) holds `length` bytes; length < 0 for no file.
+void dressup_fetched(int id, char* data, int length) {
+  std::optional<std::string> bytes;
+  if (length >= 0) bytes.emplace(data ? data : "", data ? static_cast<std::size_t>(length) : 0);
+  std::free(data);
+  if (app::game) app::game->fetched(id, std::move(bytes));
+}
+
+void dressup_sound_ended(int voice) {
+  if (app::game) app::game->soundEnded(voice);
+}
+
+// Read-only views for the page's tests.
+const char* dressup_scene_name() {
+  static std::string name;
+  name = app::game ? app::game->sceneName() : std::string{};
+  return name.c_str();
+}
+
+int dressup_ad_shown() {
+  return app::game && app::game->adShown() ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main() {
+  app::game = std::make_unique<app::WebGame>();
+  dressup_page_start();
+  app::game->start();
+  return 0;
+}

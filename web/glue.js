@@ -1,0 +1,361 @@
+// The page's side of the web module (an Emscripten JS library): canvas drawing, pointer input,
+// fetch(), DOMParser and WebAudio, called from the C++ backends. It holds browser objects only;
+// every decision about the game stays in C++.
+
+mergeInto(LibraryManager.library, {
+  $Web: {
+    canvas: null,
+    ctx: null,
+    paths: [],
+    clipped: false,
+    width: 0,
+    height: 0,
+    // Sound: the context is made on the first touch; until then voices wait.
+    audio: null,
+    master: null,
+    volume: 1,
+    bytes: {},    // sound name -> Promise of its ArrayBuffer
+    decoded: {},  // sound name -> Promise of its AudioBuffer (or null)
+    voices: {},   // voice -> {name, loop, node}
+    color: function (r, g, b, a) {
+      return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')';
+    },
+  },
+
+  dressup_page_start__deps: ['$Web', '$wakeAudio'],
+  dressup_page_start: function () {
+    var canvas = Module['canvas'] || document.getElementById('game');
+    Web.canvas = canvas;
+    Web.ctx = canvas.getContext('2d', {alpha: false});
+    // The backing store follows the element's size in device pixels, so lines stay sharp.
+    function fitCanvas() {
+      var dpr = window.devicePixelRatio || 1;
+      var rect = canvas.getBoundingClientRect();
+      var w = Math.max(1, Math.round(rect.width * dpr));
+      var h = Math.max(1, Math.round(rect.height * dpr));
+      if (w === Web.width && h === Web.height) return;
+      Web.width = w;
+      Web.height = h;
+      canvas.width = w;
+      canvas.height = h;
+      Web.clipped = false;
+      _dressup_resize(w, h);
+    }
+    function place(e) {
+      var rect = canvas.getBoundingClientRect();
+      return [(e.clientX - rect.left) * Web.width / Math.max(1, rect.width),
+              (e.clientY - rect.top) * Web.height / Math.max(1, rect.height)];
+    }
+    // One pointer at a time; pointer events cover mouse, pen and touch, so a tap is one click.
+    var active = null;
+    canvas.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      wakeAudio();
+      if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      active = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      var p = place(e);
+      _dressup_pointer(0, p[0], p[1]);
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId !== active) return;
+      var p = place(e);
+      _dressup_pointer(1, p[0], p[1]);
+    });
+    canvas.addEventListener('pointerup', function (e) {
+      wakeAudio();
+      if (e.pointerId !== active) return;
+      active = null;
+      var p = place(e);
+      _dressup_pointer(2, p[0], p[1]);
+    });
+    canvas.addEventListener('pointercancel', function (e) {
+      if (e.pointerId !== active) return;
+      active = null;
+      _dressup_pointer(3, 0, 0);
+    });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    fitCanvas();
+    function frame(now) {
+      fitCanvas();
+      _dressup_frame(now);
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+
+    // Read-only views for the browser tests.
+    Module['sceneName'] = function () { return UTF8ToString(_dressup_scene_name()); };
+    Module['adShown'] = function () { return _dressup_ad_shown() !== 0; };
+    Module['audioState'] = function () {
+      return {
+        state: Web.audio ? Web.audio.state : 'none',
+        gain: Web.master ? Web.master.gain.value : Web.volume,
+        voices: Object.keys(Web.voices).length,
+      };
+    };
+    Module['ready'] = true;
+  },
+
+  dressup_fetch__deps: ['malloc'],
+  dressup_fetch: function (id, pathPtr, maxBytes) {
+    var path = UTF8ToString(pathPtr);
+    fetch('scenes/' + path).then(function (r) {
+      return r.ok ? r.arrayBuffer() : null;
+    }).then(function (buf) {
+      if (!buf || buf.byteLength > maxBytes) return _dressup_fetched(id, 0, -1);
+      var ptr = _malloc(Math.max(1, buf.byteLength));
+      if (!ptr) return _dressup_fetched(id, 0, -1);
+      HEAPU8.set(new Uint8Array(buf), ptr);
+      _dressup_fetched(id, ptr, buf.byteLength);
+    }, function () {
+      _dressup_fetched(id, 0, -1);
+    });
+  },
+
+  // XML through the browser's own parser into fields for platform/scene/dom_document.cpp.
+  dressup_xml_parse__deps: ['malloc'],
+  dressup_xml_parse: function (bytesPtr, length, maxDepth, maxElements, outLength) {
+    function pack(text) {
+      var encoded = new TextEncoder().encode(text);
+      var ptr = _malloc(Math.max(1, encoded.length));
+      if (!ptr) return 0;
+      HEAPU8.set(encoded, ptr);
+      HEAPU32[outLength >> 2] = encoded.length;
+      return ptr;
+    }
+    var text = new TextDecoder('utf-8').decode(HEAPU8.subarray(bytesPtr, bytesPtr + length));
+    var doc = new DOMParser().parseFromString(text, 'application/xml');
+    if (doc.getElementsByTagNameNS('*', 'parsererror').length > 0) {
+      return pack('\x04malformed XML');
+    }
+    for (var n = doc.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType === 10) return pack('\x04a DOCTYPE is not allowed (scenes declare no entities)');
+      if (n.nodeType === 7 && n.target === 'xml-stylesheet') {
+        return pack('\x04external reference: xml-stylesheet is not allowed');
+      }
+    }
+    var out = [];
+    var count = 0;
+    // Depth-first without recursion: [element, depth] pairs, closes marked by null.
+    var stack = [[doc.documentElement, 1]];
+    while (stack.length) {
+      var top = stack.pop();
+      if (top === null) { out.push('\x03'); continue; }
+      var el = top[0];
+      if (top[1] > maxDepth) return pack('\x04elements nest deeper than ' + maxDepth);
+      if (++count > maxElements) return pack('\x04more than ' + maxElements + ' elements');
+      out.push('\x01' + el.nodeName);
+      for (var i = 0; i < el.attributes.length; i++) {
+        var a = el.attributes[i];
+        out.push('\x02' + a.name, a.value.indexOf('\0') < 0 ? a.value : '');
+      }
+      stack.push(null);
+      for (var c = el.lastElementChild; c; c = c.previousElementSibling) stack.push([c, top[1] + 1]);
+    }
+    return pack(out.join('\0'));
+  },
+
+  dressup_canvas_make_path__deps: ['$Web'],
+  dressup_canvas_make_path: function (handle, verbs, count, points) {
+    var p = new Path2D();
+    var k = points >> 3;
+    for (var i = 0; i < count; i++) {
+      switch (HEAPU8[verbs + i]) {
+        case 0: p.moveTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
+        case 1: p.lineTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
+        case 2:
+          p.bezierCurveTo(HEAPF64[k], HEAPF64[k + 1], HEAPF64[k + 2], HEAPF64[k + 3],
+                          HEAPF64[k + 4], HEAPF64[k + 5]);
+          k += 6;
+          break;
+        default: p.closePath(); break;
+      }
+    }
+    Web.paths[handle] = p;
+  },
+
+  dressup_canvas_free_path__deps: ['$Web'],
+  dressup_canvas_free_path: function (handle) {
+    Web.paths[handle] = null;
+  },
+
+  dressup_canvas_clip__deps: ['$Web'],
+  dressup_canvas_clip: function (hasClip, left, top, right, bottom) {
+    var ctx = Web.ctx;
+    if (Web.clipped) ctx.restore();
+    Web.clipped = false;
+    if (!hasClip) return;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top));
+    ctx.clip();
+    Web.clipped = true;
+  },
+
+  dressup_canvas_clear__deps: ['$Web'],
+  dressup_canvas_clear: function (r, g, b) {
+    var ctx = Web.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = Web.color(r, g, b, 1);
+    ctx.fillRect(0, 0, Web.width, Web.height);
+  },
+
+  // The gradient packed by canvas2d_canvas.cpp, in the space of its matrix (`at` + 6).
+  $makeGradient__deps: ['$Web'],
+  $makeGradient: function (ctx, at) {
+    var d = HEAPF64;
+    var g = d[at] === 0 ? ctx.createLinearGradient(d[at + 1], d[at + 2], d[at + 3], d[at + 4])
+                        : ctx.createRadialGradient(d[at + 1], d[at + 2], 0, d[at + 3], d[at + 4],
+                                                   d[at + 5]);
+    var n = d[at + 16];
+    for (var i = 0; i < n; i++) {
+      var s = at + 17 + i * 5;
+      g.addColorStop(d[s], Web.color(d[s + 1], d[s + 2], d[s + 3], d[s + 4]));
+    }
+    return g;
+  },
+
+  dressup_canvas_fill__deps: ['$Web', '$makeGradient'],
+  dressup_canvas_fill: function (handle, m, evenOdd, r, g, b, alpha, gradient) {
+    var ctx = Web.ctx;
+    var path = Web.paths[handle];
+    if (!path) return;
+    var k = m >> 3;
+    var d = HEAPF64;
+    var rule = evenOdd ? 'evenodd' : 'nonzero';
+    ctx.setTransform(d[k], d[k + 1], d[k + 2], d[k + 3], d[k + 4], d[k + 5]);
+    ctx.globalAlpha = 1;
+    if (!gradient) {
+      ctx.fillStyle = Web.color(r, g, b, alpha);
+      ctx.fill(path, rule);
+      return;
+    }
+    // Exact for any gradient matrix: clip to the path, then paint in gradient space.
+    var at = gradient >> 3;
+    ctx.save();
+    ctx.clip(path, rule);
+    ctx.transform(d[at + 6], d[at + 7], d[at + 8], d[at + 9], d[at + 10], d[at + 11]);
+    ctx.fillStyle = makeGradient(ctx, at);
+    ctx.fillRect(d[at + 12], d[at + 13], d[at + 14] - d[at + 12], d[at + 15] - d[at + 13]);
+    ctx.restore();
+  },
+
+  dressup_canvas_stroke__deps: ['$Web', '$makeGradient'],
+  dressup_canvas_stroke: function (handle, m, width, join, cap, miter, r, g, b, alpha, gradient) {
+    var ctx = Web.ctx;
+    var path = Web.paths[handle];
+    if (!path) return;
+    var k = m >> 3;
+    var d = HEAPF64;
+    ctx.setTransform(d[k], d[k + 1], d[k + 2], d[k + 3], d[k + 4], d[k + 5]);
+    ctx.globalAlpha = 1;
+    ctx.lineWidth = width;
+    ctx.lineJoin = ['miter', 'round', 'bevel'][join] || 'miter';
+    ctx.lineCap = ['butt', 'round', 'square'][cap] || 'butt';
+    ctx.miterLimit = miter;
+    if (!gradient) {
+      ctx.strokeStyle = Web.color(r, g, b, alpha);
+    } else {
+      // A stroke keeps the path's matrix, so the gradient is mapped into the path's units:
+      // exact unless the gradient's matrix shears or scales unevenly.
+      var at = gradient >> 3;
+      var t = [d[at + 6], d[at + 7], d[at + 8], d[at + 9], d[at + 10], d[at + 11]];
+      var map = function (x, y) { return [t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]]; };
+      var p1 = map(d[at + 1], d[at + 2]);
+      var p2 = map(d[at + 3], d[at + 4]);
+      var grad = d[at] === 0
+          ? ctx.createLinearGradient(p1[0], p1[1], p2[0], p2[1])
+          : ctx.createRadialGradient(p1[0], p1[1], 0, p2[0], p2[1],
+                                     d[at + 5] * Math.sqrt(Math.abs(t[0] * t[3] - t[1] * t[2])));
+      var n = d[at + 16];
+      for (var i = 0; i < n; i++) {
+        var s = at + 17 + i * 5;
+        grad.addColorStop(d[s], Web.color(d[s + 1], d[s + 2], d[s + 3], d[s + 4]));
+      }
+      ctx.strokeStyle = grad;
+    }
+    ctx.stroke(path);
+  },
+
+  // Sound. Browsers start audio only inside a user gesture: the first touch makes the context,
+  // later touches resume it when the system suspended it.
+  $wakeAudio__deps: ['$Web', '$startVoice'],
+  $wakeAudio: function () {
+    if (!Web.audio) {
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      try { Web.audio = new Ctx(); } catch (e) { return; }
+      Web.master = Web.audio.createGain();
+      Web.master.gain.value = Web.volume;
+      Web.master.connect(Web.audio.destination);
+      for (var v in Web.voices) startVoice(+v);
+    }
+    if (Web.audio.state === 'suspended') Web.audio.resume();
+  },
+
+  $soundBuffer__deps: ['$Web'],
+  $soundBuffer: function (name) {
+    if (!Web.decoded[name]) {
+      Web.decoded[name] = Web.bytes[name].then(function (bytes) {
+        if (!bytes) return null;
+        return new Promise(function (resolve) {
+          Web.audio.decodeAudioData(bytes, resolve, function () { resolve(null); });
+        });
+      });
+    }
+    return Web.decoded[name];
+  },
+
+  $startVoice__deps: ['$Web', '$soundBuffer'],
+  $startVoice: function (voice) {
+    var v = Web.voices[voice];
+    if (!v || v.started || !Web.audio) return;
+    v.started = true;
+    soundBuffer(v.name).then(function (buffer) {
+      if (Web.voices[voice] !== v) return;  // stopped meanwhile
+      if (!buffer) { delete Web.voices[voice]; _dressup_sound_ended(voice); return; }
+      var node = Web.audio.createBufferSource();
+      node.buffer = buffer;
+      node.loop = v.loop;
+      node.connect(Web.master);
+      node.onended = function () {
+        if (Web.voices[voice] !== v) return;
+        delete Web.voices[voice];
+        _dressup_sound_ended(voice);
+      };
+      v.node = node;
+      node.start();
+    });
+  },
+
+  dressup_audio_play__deps: ['$Web', '$startVoice'],
+  dressup_audio_play: function (voice, namePtr, loop) {
+    var name = UTF8ToString(namePtr);
+    if (!Web.bytes[name]) {
+      Web.bytes[name] = fetch('scenes/sounds/' + name).then(function (r) {
+        return r.ok ? r.arrayBuffer() : null;
+      }).catch(function () { return null; });
+    }
+    Web.voices[voice] = {name: name, loop: !!loop, node: null, started: false};
+    startVoice(voice);
+  },
+
+  dressup_audio_stop__deps: ['$Web'],
+  dressup_audio_stop: function (voice) {
+    var v = Web.voices[voice];
+    delete Web.voices[voice];
+    if (v && v.node) {
+      v.node.onended = null;
+      try { v.node.stop(); } catch (e) {}
+      v.node.disconnect();
+    }
+  },
+
+  dressup_audio_volume__deps: ['$Web'],
+  dressup_audio_volume: function (volume) {
+    Web.volume = volume;
+    if (Web.master) Web.master.gain.value = volume;
+  },
+});
