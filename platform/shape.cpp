@@ -147,7 +147,9 @@ bool Shape::covers(Point p) const {
   const bool strokes = stroke.paint.visible() && stroke.width > 0;
   if (!fills && !strokes) return false;
   const double halfWidth = strokes ? stroke.width / 2 : 0;
-  if (!path.controlBounds().outset(halfWidth).contains(p)) return false;
+  // The builder's bounds already hold the stroke; a shape made without them gets its own.
+  const Rect box = bounds.empty() ? path.controlBounds().outset(halfWidth) : bounds;
+  if (!box.contains(p)) return false;
 
   const std::vector<Polyline> lines = flattenPath(path, 0.25);
   if (fills) {

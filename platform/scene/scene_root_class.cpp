@@ -1,6 +1,5 @@
 // Binding a read scene to the root class its file names. Refusals, unknown classes and anything a
 // class throws while checking or constructing become fatal problems, never exceptions.
-#include <algorithm>
 #include <exception>
 
 #include "platform/node.hpp"
@@ -17,11 +16,8 @@ const RootClassType* checkedType(SceneDocument& doc, const RootClassRegistry& cl
   if (!doc.root) return nullptr;
   const int line = doc.root->sourceLine();
   if (doc.info.className.empty()) {
-    // The builder reports a file without a class; a document built some other way still is one.
-    const bool reported = std::any_of(doc.problems.begin(), doc.problems.end(), [](auto& p) {
-      return p.message.starts_with("missing root class");
-    });
-    if (!reported) doc.problems.push_back({line, "missing root class", true});
+    // The builder has reported it (a fatal problem) for every file it read.
+    if (doc.ok()) doc.problems.push_back({line, "missing root class", true});
     return nullptr;
   }
   const RootClassType* type = classes.find(doc.info.className);
