@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/scene/scene_reader.hpp"
@@ -249,6 +250,46 @@ TEST(SceneBuilder, ViewBoxOriginMovesTheContent) {
   ASSERT_TRUE(doc.ok()) << problems(doc);
   EXPECT_EQ(doc.info.width, 100);
   EXPECT_EQ(doc.root->fixedMatrix(), Matrix::translate(10, 20));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Every fixture, cut short and with bytes changed at random (a fixed seed): reading never
+// crashes, and a document that reads is a whole tree.
+TEST(SceneBuilder, MutatedFilesNeverCrash) {
+  std::vector<std::string> files = {fixture("structure.svg"), fixture("paint.svg")};
+  std::mt19937 random(12345);
+  const std::string bytes =
+      "<>/=\"'&;#:.-0123456789eE() \n\x01\xff"
+      "MLCQAZ";
+  for (const std::string& original : files) {
+    for (int round = 0; round < 400; ++round) {
+      std::string text = original;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % text.size();
+        switch (random() % 3) {
+          case 0:
+            text[at] = bytes[random() % bytes.size()];
+            break;
+          case 1:
+            text.erase(at, 1 + random() % 8);
+            break;
+          default:
+            text.insert(at, 1, bytes[random() % bytes.size()]);
+            break;
+        }
+        if (text.empty()) text = "<";
+      }
+      if (round % 50 == 0) text.resize(random() % text.size());
+      const SceneDocument doc = readScene(text);
+      if (doc.ok()) EXPECT_TRUE(doc.root);
+    }
+  }
 }
 
 }  // namespace
