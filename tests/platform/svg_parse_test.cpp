@@ -253,7 +253,7 @@ TEST(SvgStyle, Declarations) {
   d = parseStyleAttribute("a:b;;c:d;");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->size(), 2u);
-  d = parseStyleAttribute("-inkscape-font-specification:'Sans, Bold';font-size:12px");
+  d = parseStyleAttribute("font-family:'Sans, Bold';font-size:12px");
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)[0].value, "'Sans, Bold'");
   EXPECT_FALSE(parseStyleAttribute("fill #f00"));
