@@ -19,26 +19,39 @@ const TOP_2 = [980, 110];         // brder/dress_1_2: the green top
 const SWATCH_22 = [791, 528];     // brder/c_22: offsets (255, 0, 0)
 const ON_TOP = [400, 330];        // a flat area of the doll's top
 const SOUND = [104, 598];         // _on, shown while sound plays
+const LAUNCHER_1 = [82, 745];     // reel1f
 const LAUNCHER_3 = [330, 745];    // reel3f
+const LAUNCHER_4 = [454, 745];    // reel4f
 const AD_CLOSE = [1196, 84];      // the house advert's close button
 const AD_AREA = [640, 650];       // covered by the advert while it shows
 // Colours as the scenes draw them: the start dress, the green top, the green top + (255, 0, 0).
 const START_DRESS = [208, 80, 138];
 const GREEN_TOP = [58, 154, 106];
 const TINTED_TOP = [255, 154, 106];
+const MENU_BACKDROP = [244, 216, 236];  // the outer scene behind an empty container
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.svg': 'image/svg+xml', '.wav': 'audio/wav', '.ogg': 'audio/ogg' };
 
-function serve(root) {
+// `broken` maps a URL path to how it fails: 'missing' (404) or 'truncated' (half the bytes).
+function serve(root, broken = {}) {
   const server = http.createServer((req, res) => {
     const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (broken[url] === 'missing') {
+      res.writeHead(404).end();
+      return;
+    }
     const file = path.resolve(root, '.' + (url.endsWith('/') ? url + 'index.html' : url));
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    if (broken[url] === 'truncated') {
+      const bytes = fs.readFileSync(file);
+      res.end(bytes.subarray(0, bytes.length >> 1));
+      return;
+    }
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -146,6 +159,32 @@ async function play(browser, base) {
   await context.close();
 }
 
+// Scenes the server cannot give, or gives cut off: the container stays empty, as in play, and
+// the next launcher works as usual.
+async function failedLoads(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
+  const page = await openGame(context, base, []);
+  const closeAd = async () => {
+    if (await page.evaluate(() => Module.adShown())) await tap(page, AD_CLOSE);
+  };
+  for (const [launcher, how] of [[LAUNCHER_4, 'cut off'], [LAUNCHER_3, 'missing']]) {
+    await closeAd();
+    await tap(page, launcher);
+    await page.waitForTimeout(400);
+    await closeAd();
+    const shown = await pixel(page, ON_TOP);
+    check(`a ${how} scene leaves the container empty`,
+          (await page.evaluate(() => Module.sceneName())) === '' && near(shown, MENU_BACKDROP),
+          shown.join(','));
+  }
+  await closeAd();
+  await tap(page, LAUNCHER_1);
+  await page.waitForFunction(() => Module.sceneName() === 'reel1f', null, { timeout: 5000 })
+      .catch(() => {});
+  check('the next launcher loads its scene', (await page.evaluate(() => Module.sceneName())) === 'reel1f');
+  await context.close();
+}
+
 async function screenshots(browser, base, dir) {
   fs.mkdirSync(dir, { recursive: true });
   const views = [['phone-landscape', 844, 390, 3], ['phone-portrait', 390, 844, 3],
@@ -169,6 +208,9 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: launchArgs });
 try {
   await play(browser, base);
+  const failing = await serve(site, { '/scenes/reel3f.svg': 'missing', '/scenes/reel4f.svg': 'truncated' });
+  await failedLoads(browser, `http://127.0.0.1:${failing.address().port}/`);
+  failing.close();
   if (shotsDir) await screenshots(browser, base, shotsDir);
 } catch (e) {
   check('the test ran to its end', false, e.message);

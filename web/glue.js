@@ -75,6 +75,11 @@ mergeInto(LibraryManager.library, {
       _dressup_pointer(3, 0, 0);
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // A hidden page plays no sound; coming back resumes what was playing.
+    document.addEventListener('visibilitychange', function () {
+      if (!Web.audio) return;
+      if (document.hidden) Web.audio.suspend(); else Web.audio.resume();
+    });
     fitCanvas();
     function frame(now) {
       fitCanvas();
