@@ -75,6 +75,9 @@ mergeInto(LibraryManager.library, {
       _dressup_pointer(3, 0, 0);
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // Belt and braces for browsers that still pan or pinch-zoom despite touch-action.
+    document.addEventListener('touchmove', function (e) { e.preventDefault(); }, {passive: false});
+    document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
     // A hidden page plays no sound; coming back resumes what was playing.
     document.addEventListener('visibilitychange', function () {
       if (!Web.audio) return;

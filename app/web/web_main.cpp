@@ -119,7 +119,7 @@ class WebGame {
     if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return;
     // A resized canvas has lost its pixels: all of it is drawn again.
     const std::optional<platform::Rect> clip =
-        fullRedraw_ ? std::nullopt : platform::damagePixels(stage);
+        fullRedraw_ || canvas_.wantsFullRedraw() ? std::nullopt : platform::damagePixels(stage);
     const bool full = !clip || (clip->left <= 0 && clip->top <= 0 &&
                                 clip->right >= canvas_.width() && clip->bottom >= canvas_.height());
     platform::drawStage(canvas_, stage, {255, 255, 255}, full ? std::nullopt : clip);

@@ -94,6 +94,7 @@ void Canvas2dCanvas::finishFullRedraw() {
       ++it;
     }
   }
+  kept_ = paths_.size();
   ++redraw_;
 }
 

@@ -3,6 +3,7 @@
 // call from the tree walk.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,8 @@ class Canvas2dCanvas : public Canvas {
   // After a redraw of the whole surface: Path2D objects of paths not drawn in it are let go,
   // so scenes that are gone keep no memory in the page.
   void finishFullRedraw();
+  // Paths of scenes that are gone pile up between full redraws; past a bound, ask for one.
+  bool wantsFullRedraw() const { return paths_.size() > std::max<std::size_t>(4096, 2 * kept_); }
   std::size_t cachedPaths() const { return paths_.size(); }
 
  private:
@@ -51,6 +54,7 @@ class Canvas2dCanvas : public Canvas {
   std::vector<int> freeHandles_;
   int nextHandle_ = 1;
   std::uint32_t redraw_ = 1;
+  std::size_t kept_ = 0;  // paths drawn in the last full redraw
   std::vector<double> scratch_;
 };
 
