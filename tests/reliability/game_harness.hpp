@@ -1,0 +1,211 @@
+// The whole game on the headless runtime for the reliability tests: the shipped scenes in memory
+// (or hostile bytes in their place), an advert SDK of the test's choice, taps and clicks made as
+// a player makes them, and the checks that must hold after every one. It never writes a file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dressup/register.hpp"
+#include "dressup/vanity.hpp"
+#include "platform/ads/fake_sdk.hpp"
+#include "platform/click_dispatch.hpp"
+#include "platform/event_loop.hpp"
+#include "platform/file_source.hpp"
+#include "platform/hit_test.hpp"
+#include "platform/loader.hpp"
+#include "platform/mixer.hpp"
+#include "platform/node.hpp"
+#include "platform/random.hpp"
+#include "platform/root_class.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene/scene_reader.hpp"
+#include "platform/stage.hpp"
+#include "shell/register.hpp"
+
+namespace rel {
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file of the scenes folder (scenes, the advert, the sounds), read once per process.
+inline const std::map<std::string, std::string>& shippedFiles() {
+  static const std::map<std::string, std::string> files = [] {
+    std::map<std::string, std::string> out;
+    const std::filesystem::path root(DRESSUP_SCENES);
+    for (const char* dir : {"", "ads", "sounds"}) {
+      const std::filesystem::path folder = root / dir;
+      if (!std::filesystem::is_directory(folder)) continue;
+      for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        out[std::string(dir).empty() ? name : std::string(dir) + "/" + name] = readFile(e.path());
+      }
+    }
+    return out;
+  }();
+  return files;
+}
+
+// The .svg files of a fixtures folder, sorted by name; none when the folder does not exist.
+inline std::vector<std::filesystem::path> fixtureFiles(const std::string& folder) {
+  std::vector<std::filesystem::path> out;
+  const std::filesystem::path dir = std::filesystem::path(DRESSUP_FIXTURES) / folder;
+  if (!std::filesystem::is_directory(dir)) return out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.is_regular_file() && e.path().extension() == ".svg") out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A count from the environment (long runs raise them), else the CI default.
+inline long envCount(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  return end && *end == '\0' && n > 0 ? n : fallback;
+}
+
+// Memory files that arrive a set time after they are asked for, so a load stays under way while
+// the clock has not moved.
+class DelayedFiles : public platform::FileSource {
+ public:
+  explicit DelayedFiles(platform::EventLoop& loop) : loop_(loop) {}
+  void put(std::string path, std::string bytes) { memory_.put(std::move(path), std::move(bytes)); }
+  void fetch(const std::string& path, Done done) override {
+    if (delayMs == 0) return memory_.fetch(path, std::move(done));
+    loop_.postAfter(delayMs, [this, path, done = std::move(done)] { memory_.fetch(path, done); });
+  }
+  std::int64_t delayMs = 0;
+
+ private:
+  platform::EventLoop& loop_;
+  platform::MemoryFileSource memory_;
+};
+
+using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(platform::EventLoop&)>;
+
+// One game, started as the app starts it: the menu on the stage, its shell constructed, the
+// start scene requested. Services are members, declared before the stage's scenes need them.
+class Game {
+ public:
+  explicit Game(std::uint64_t seed = 1, SdkMaker makeSdk = {})
+      : seeded_(seed), random_(seeded_), sdk_(makeSdk ? makeSdk(loop) : fake(loop)) {
+    for (const auto& [path, bytes] : shippedFiles()) files.put(path, bytes);
+    shell::registerShell(classes_);
+    dressup::registerDressup(classes_);
+  }
+  ~Game() {
+    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
+    loop.runPending();
+  }
+
+  // Puts the menu up and runs its start-up; the start scene completes on the next run().
+  void start() {
+    std::string menu;
+    files.fetch("menu.svg", [&](std::optional<std::string> b) { menu = b.value_or(""); });
+    platform::SceneDocument doc = platform::readScene(menu);
+    ASSERT_TRUE(doc.ok()) << "menu.svg does not read";
+    platform::validateRootClass(doc, classes_);
+    ASSERT_TRUE(doc.ok()) << "menu.svg is no shell scene";
+    stage.setDesignSize(doc.info.width, doc.info.height);
+    stage.setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
+    platform::Node& root = stage.addChild(std::move(doc.root));
+    outer_ = &root;
+    root.setRootClass(classes_.find(doc.info.className)->create(root, doc.info, runtime_));
+    loader_ = dynamic_cast<platform::Loader*>(root.rootClass()->field("Load"));
+    ASSERT_NE(loader_, nullptr);
+  }
+
+  void run() { loop.runPending(); }
+  void advance(std::int64_t ms) { loop.advance(ms); }
+  void tick() {
+    loop.deliver([this] { stage.tick(); });
+  }
+
+  // A click on a node as the loop delivers it; false when something escaped a handler.
+  bool click(platform::Node& target) {
+    bool clean = true;
+    loop.deliver([&] {
+      try {
+        platform::dispatchClick(target, &mixer);
+      } catch (...) {
+        clean = false;
+        throw;
+      }
+    });
+    ++clicks;
+    return clean;
+  }
+  // A tap at a window pixel, as the front ends make it: the stage's mapping, hit testing on the
+  // modal node while one is up. Returns false when something escaped a handler.
+  bool tap(double x, double y) {
+    const platform::Point design = stage.windowToDesign({x, y});
+    platform::Node* top = stage.modal() ? stage.modal() : &stage;
+    const platform::Point local =
+        top == &stage ? design : top->matrixToTop().inverse().apply(design);
+    platform::Node* target = platform::hitTest(*top, local);
+    ++taps;
+    return target ? click(*target) : true;
+  }
+  bool launch(const std::string& launcher) {
+    platform::Node* n = outer_->childNamed(launcher);
+    EXPECT_NE(n, nullptr) << launcher;
+    ++switches;
+    return n ? click(*n) : false;
+  }
+
+  platform::Node& outer() const { return *outer_; }
+  platform::Loader& loader() const { return *loader_; }
+  platform::Node* scene() const { return loader_->content(); }
+  dressup::Vanity* vanity() const {
+    platform::Node* s = scene();
+    return s ? dynamic_cast<dressup::Vanity*>(s->rootClass()) : nullptr;
+  }
+  platform::Node& node(const std::string& path) const {
+    platform::Node* n = scene() ? scene()->find(path) : nullptr;
+    if (!n) throw std::runtime_error("no node " + path);
+    return *n;
+  }
+  platform::FakeSdk* fakeAds() const { return dynamic_cast<platform::FakeSdk*>(sdk_.get()); }
+  platform::InterstitialSdk& ads() const { return *sdk_; }
+
+  platform::EventLoop loop;
+  platform::Stage stage;
+  DelayedFiles files{loop};
+  platform::NullMixer mixer{loop, files};
+  long clicks = 0, taps = 0, switches = 0;
+
+ private:
+  static std::unique_ptr<platform::InterstitialSdk> fake(platform::EventLoop& loop) {
+    return std::make_unique<platform::FakeSdk>(loop);
+  }
+
+  platform::SeededRandom seeded_;
+  platform::ScriptedRandom random_;
+  std::unique_ptr<platform::InterstitialSdk> sdk_;
+  platform::RootClassRegistry classes_;
+  platform::Runtime runtime_{loop,  stage, mixer,    random_,
+                             *sdk_, files, classes_, {"app-id", "unit-id"}};
+  platform::Node* outer_ = nullptr;
+  platform::Loader* loader_ = nullptr;
+};
+
+}  // namespace rel
