@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and plays or tests. Installs only what is missing.
 #   tools/dev.sh play [play options]   build and start the game in a window
-#   tools/dev.sh test                  build and run every test (what CI runs)
+#   tools/dev.sh test                  build and run every test (what CI runs): unit and
+#                                      command-line tests, again under ASan/UBSan, the desktop
+#                                      window under Xvfb, the browser build in chromium, a
+#                                      minute of fuzzing
 #   tools/dev.sh build                 set up and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,18 +12,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(g++ cmake make pkg-config git python3 libsdl2-dev libsdl2-mixer-dev libcairo2-dev
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin xvfb xauth)
 
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+# shellcheck source=tools/lib.sh
+. tools/lib.sh
 
 build() {
   local preset=$1
@@ -40,14 +33,14 @@ case "${1:-}" in
     build default
     ;;
   test)
-    install_missing "${PACKAGES[@]}" libclang-rt-14-dev
+    install_missing "${PACKAGES[@]}" libclang-rt-14-dev clang
     build default
     ctest --preset default -j"$(nproc)"
     build asan
     ctest --preset asan -j"$(nproc)"
-    if [ -x tests/desktop/click_through.sh ] || [ -f tests/desktop/click_through.sh ]; then
-      xvfb-run -a -s "-screen 0 1280x800x24" bash tests/desktop/click_through.sh build/bin/dressup
-    fi
+    xvfb-run -a -s "-screen 0 1280x800x24" bash tests/desktop/click_through.sh build/bin/dressup
+    tools/web.sh test
+    if [ -x fuzz/run.sh ]; then fuzz/run.sh 60; fi
     ;;
   *)
     echo "usage: tools/dev.sh play|test|build" >&2

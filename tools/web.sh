@@ -12,18 +12,8 @@ SITE=build/web
 # Debian's emscripten finds its JavaScript packages here when node is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
 
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+# shellcheck source=tools/lib.sh
+. tools/lib.sh
 
 build() {
   install_missing emscripten cmake make
