@@ -10,9 +10,6 @@ from themes import BACKS_AC, BANGS_AC
 
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
 
-# Head and neck as a window: framed hairstyles are cut around the face.
-FACE_HOLE = ("M0,-77 C41,-77 68,-50 68,-8 C68,28 52,54 40,62 L56,98 L30,130 L-30,130 L-56,98 L-40,62 "
-             "C-52,54 -68,28 -68,-8 C-68,-50 -41,-77 0,-77 Z")
 
 
 class Parts:
@@ -66,15 +63,16 @@ class DollScene:
         return self.art(rel, self.face, sub)
 
     def hair_color(self, n, framed):
-        els = self.face_art(f"hair/back_{n}", "color")
+        return self.back_hair(n, "color", framed)
+
+    def back_hair(self, n, layer, framed):
+        """A back-hair drawing, or in variant B its framed version: B draws all its hair in
+        front of the body, so those drawings open around the face and stop at the shoulders."""
         if framed:
-            # the first shape of every back-hair drawing covers the whole face window
-            e = els[0]
-            e.attrs["d"] = e.attrs["d"] + " " + FACE_HOLE
-            e.attrs["fill-rule"] = "evenodd"
-            for a in ("stroke", "stroke-width", "stroke-linejoin", "stroke-linecap"):
-                e.attrs.pop(a, None)  # an outline would trace the window across the face
-        return els
+            sub = "framed" if layer == "color" else f"framed_{layer}"
+            if self.P(f"hair/back_{n}").sub(sub):
+                layer = sub
+        return self.face_art(f"hair/back_{n}", layer)
 
     def garment(self, kind, item):
         part, main, trim = item
@@ -140,8 +138,8 @@ class DollScene:
                                              for i in range(1, 6)]))
             kids.append(d.g("bang",
                             self.frames("bang_color", [self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color") for b, f in styles]),
-                            self.frames("bang_shades", [self.face_art(f"hair/back_{b}", "shade") + self.face_art(f"hair/bang_{f}", "shade") for b, f in styles]),
-                            self.frames("bang_hl", [self.face_art(f"hair/back_{b}", "hl") + self.face_art(f"hair/bang_{f}", "hl") for b, f in styles])))
+                            self.frames("bang_shades", [self.back_hair(b, "shade", True) + self.face_art(f"hair/bang_{f}", "shade") for b, f in styles]),
+                            self.frames("bang_hl", [self.back_hair(b, "hl", True) + self.face_art(f"hair/bang_{f}", "hl") for b, f in styles])))
         worn_acc = 1 if v == "B" else 2
         for i, name in enumerate(t["accs"], 1):
             sub = "a" if (v == "B" and i == 1) else None
@@ -209,11 +207,13 @@ class DollScene:
                                        lambda n=n: self.face_art("doll/head", "color") + self.face_art(f"hair/bang_{n}", "color"), False))
         else:
             pos, size = lay.item_positions(6)
+            # framed hair is open below the chin: a neck and shoulders fill the gap
+            bust_vb = union(head_vb, self.P("doll/bust").viewbox)
             for i, (b, f) in enumerate(t["styles"], 1):
-                vb = union(self.P(f"hair/back_{b}").viewbox, head_vb)
+                vb = union(self.P(f"hair/back_{b}").viewbox, bust_vb)
                 kids.append(self.thumb(f"bang0{i}", pos[i - 1], size, vb,
-                                       lambda b=b, f=f: self.face_art("doll/head", "color") + self.hair_color(b, True)
-                                       + self.face_art(f"hair/bang_{f}", "color"), False))
+                                       lambda b=b, f=f: self.face_art("doll/bust") + self.face_art("doll/head", "color")
+                                       + self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color"), False))
 
         def toggle(label, p, icon, badge):
             return self.button(label, p, (150, 150),
