@@ -97,6 +97,23 @@ def contract(v):
     return rows + body + panel + bar_rows
 
 
+def style_of(e, name):
+    for decl in (e.get("style") or "").split(";"):
+        k, _, v = decl.partition(":")
+        if k.strip() == name:
+            return v.strip()
+    return e.get(name)
+
+
+def opacity(e):
+    v = style_of(e, "opacity")
+    return float(v) if v else 1.0
+
+
+def paints(e, prop, default):
+    return (style_of(e, prop) or default) != "none"
+
+
 def check_common(rel, root):
     ids = set()
     for e in root.iter():
@@ -110,6 +127,10 @@ def check_common(rel, root):
             if i in ids:
                 fail(f"{rel}: duplicate id {i}")
             ids.add(i)
+        # The runtime folds opacity into each fill and stroke, a browser composites the group:
+        # see-through groups, and see-through shapes painting both, look different there.
+        if opacity(e) < 1 and (tag == "g" or (paints(e, "fill", "black") and paints(e, "stroke", "none"))):
+            fail(f"{rel}: opacity on <{tag}> {e.get(INK) or i or ''} draws differently from a browser")
         if e.get(DR + "kind") == "button" and not e.get(DR + "sound"):
             fail(f"{rel}: button {e.get(INK)} has no press sound")
         snd = e.get(DR + "sound") or e.get(DR + "music")
