@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/drawn_bounds.hpp"
+
 namespace platform {
 
 Stage::Stage() : Node(NodeKind::Clip, "stage") {
@@ -87,17 +89,89 @@ void Stage::tick() {
   advancePlaying(*this);
 }
 
-void Stage::nodeWillChange(const Node&) {
-  invalidateAll();
+namespace {
+
+// More boxes than this cost more in repeated tree walks than they save in pixels.
+constexpr std::size_t kMaxDamageRects = 6;
+// Damage over this share of the design area redraws everything.
+constexpr double kFullShare = 0.6;
+
+double area(const Rect& r) {
+  return r.width() * r.height();
 }
 
-void Stage::nodeDidChange(const Node&) {
-  invalidateAll();
+Rect unite(Rect a, const Rect& b) {
+  a.add(b);
+  return a;
+}
+
+}  // namespace
+
+// Before and after a change: the node's drawn box then and now, so both the old and the new
+// pixels are redrawn. A node that draws nothing adds nothing, though the change still counts.
+void Stage::nodeWillChange(const Node& node) {
+  dirty_ = true;
+  if (full_) return;
+  if (&node == this) return invalidateAll();
+  addDamage(drawnBounds(node));
+}
+
+void Stage::nodeDidChange(const Node& node) {
+  dirty_ = true;
+  if (full_) return;
+  if (&node == this) return invalidateAll();
+  addDamage(drawnBounds(node));
+}
+
+void Stage::markDrawn() {
+  dirty_ = false;
+  full_ = false;
+  damage_ = {};
+  damageRects_.clear();
 }
 
 void Stage::invalidateAll() {
   dirty_ = true;
+  full_ = true;
   damage_ = Rect::of(0, 0, designWidth_, designHeight_);
+  damageRects_.assign(1, damage_);
+}
+
+void Stage::addDamage(const Rect& box) {
+  if (box.empty()) return;
+  // Boxes that overlap enough become one; past the limit, the pair that grows least merges.
+  Rect r = box;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < damageRects_.size(); ++i) {
+      const Rect& o = damageRects_[i];
+      if (area(unite(r, o)) <= area(r) + area(o)) {
+        r.add(o);
+        damageRects_.erase(damageRects_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  damageRects_.push_back(r);
+  while (damageRects_.size() > kMaxDamageRects) {
+    std::size_t bi = 0, bj = 1;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < damageRects_.size(); ++i) {
+      for (std::size_t j = i + 1; j < damageRects_.size(); ++j) {
+        const double growth = area(unite(damageRects_[i], damageRects_[j])) -
+                              area(damageRects_[i]) - area(damageRects_[j]);
+        if (growth < best) best = growth, bi = i, bj = j;
+      }
+    }
+    damageRects_[bi].add(damageRects_[bj]);
+    damageRects_.erase(damageRects_.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  damage_.add(box);
+  const Rect design = Rect::of(0, 0, designWidth_, designHeight_);
+  double covered = 0;
+  for (const Rect& d : damageRects_) covered += area(d.intersection(design));
+  if (area(design) > 0 && covered >= kFullShare * area(design)) invalidateAll();
 }
 
 }  // namespace platform

@@ -46,16 +46,24 @@ class Stage : public Node, private TreeObserver {
   bool onTick(HandlerId id, std::function<void()> handler);
   void tick();
 
-  // Whether something changed since the last markDrawn (a change of the tree or of the mapping).
+  // Whether something changed since the last markDrawn (a change of the tree or of the mapping),
+  // even where the change draws nothing.
   bool dirty() const { return dirty_; }
-  void markDrawn() { dirty_ = false; }
-  // The area of the change, in design units, since the last markDrawn.
+  void markDrawn();
+  // The area of the change, in design units, since the last markDrawn: the union of
+  // damageRects(). Empty while nothing is damaged.
   const Rect& damage() const { return damage_; }
+  // The same area as a few boxes, so that two small changes far apart redraw little.
+  const std::vector<Rect>& damageRects() const { return damageRects_; }
+  // Whether the next frame draws the whole window: at start, after a new mapping, and when the
+  // damage covers most of the design area.
+  bool fullRedraw() const { return full_; }
 
  private:
   void nodeWillChange(const Node& node) override;
   void nodeDidChange(const Node& node) override;
   void invalidateAll();
+  void addDamage(const Rect& box);
 
   double designWidth_ = 0, designHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
@@ -68,7 +76,9 @@ class Stage : public Node, private TreeObserver {
   std::vector<TickSubscription> tickHandlers_;
   Node* modal_ = nullptr;
   bool dirty_ = true;
+  bool full_ = true;
   Rect damage_;
+  std::vector<Rect> damageRects_;
 };
 
 }  // namespace platform

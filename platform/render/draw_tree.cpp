@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/stage.hpp"
 
@@ -14,39 +15,6 @@ namespace {
 
 Color tintColor(Color c, const Tint& t) {
   return {tintChannel(c.r, t.r), tintChannel(c.g, t.g), tintChannel(c.b, t.b)};
-}
-
-bool hasStates(const Node& button) {
-  for (const auto& child : button.children()) {
-    if (child->role() == Role::State) return true;
-  }
-  return false;
-}
-
-bool hasState(const Node& button, ButtonState state) {
-  for (const auto& child : button.children()) {
-    if (child->role() == Role::State && child->roleState() == state) return true;
-  }
-  return false;
-}
-
-// The state a button shows now: down while pressed (when it has one), else up.
-ButtonState shownState(const Node& button) {
-  if (button.pressed() && hasState(button, ButtonState::Down)) return ButtonState::Down;
-  return ButtonState::Up;
-}
-
-// Whether a child of `parent` is drawn, visibility aside.
-bool childShows(const Node& parent, const Node& child, bool buttonWithStates, ButtonState state) {
-  switch (child.role()) {
-    case Role::Frame:
-      return parent.frameCount() == 0 || child.roleFrame() == parent.currentFrame();
-    case Role::State:
-      return buttonWithStates ? child.roleState() == state : true;
-    case Role::Child:
-      return true;
-  }
-  return true;
 }
 
 void drawShape(Canvas& canvas, const Shape& shape, const Matrix& m, const Tint& tint,
@@ -72,10 +40,8 @@ void walk(Canvas& canvas, const Node& node, const Matrix& parentMatrix, const Ti
   if (const Shape* shape = node.shape()) drawShape(canvas, *shape, m, tint, clip);
   if (!node.isGroup()) return;
 
-  const bool buttonWithStates = node.kind() == NodeKind::Button && hasStates(node);
-  const ButtonState state = buttonWithStates ? shownState(node) : ButtonState::Up;
   for (const auto& child : node.children()) {
-    if (childShows(node, *child, buttonWithStates, state)) walk(canvas, *child, m, tint, clip);
+    if (childDrawn(node, *child)) walk(canvas, *child, m, tint, clip);
   }
 }
 
@@ -98,11 +64,49 @@ void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& 
   walk(canvas, node, base, inherited, clip);
 }
 
-std::optional<Rect> damagePixels(const Stage& stage) {
-  if (stage.damage().empty()) return std::nullopt;
-  const Rect r = stage.designToWindow().apply(stage.damage());
+namespace {
+
+Rect windowRect(const Stage& stage) {
+  return Rect::of(0, 0, stage.windowWidth(), stage.windowHeight());
+}
+
+// A design box in whole window pixels, with a margin for antialiasing, inside the window.
+Rect toPixels(const Stage& stage, const Rect& design) {
+  const Rect r = stage.designToWindow().apply(design);
   return Rect::of(std::floor(r.left) - 2, std::floor(r.top) - 2, std::ceil(r.right) + 2,
-                  std::ceil(r.bottom) + 2);
+                  std::ceil(r.bottom) + 2)
+      .intersection(windowRect(stage));
+}
+
+}  // namespace
+
+std::optional<Rect> damagePixels(const Stage& stage) {
+  if (stage.fullRedraw()) return windowRect(stage);
+  Rect out;
+  for (const Rect& r : stage.damageRects()) out.add(toPixels(stage, r));
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+std::vector<Rect> damagePixelRects(const Stage& stage) {
+  if (stage.fullRedraw()) return {windowRect(stage)};
+  std::vector<Rect> out;
+  for (const Rect& r : stage.damageRects()) {
+    const Rect p = toPixels(stage, r);
+    if (!p.empty() && p.width() > 0 && p.height() > 0) out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<Rect> drawDamage(Canvas& canvas, const Stage& stage, Color background,
+                             bool everything) {
+  if (everything || stage.fullRedraw()) {
+    drawStage(canvas, stage, background);
+    return {Rect::of(0, 0, canvas.width(), canvas.height())};
+  }
+  const std::vector<Rect> rects = damagePixelRects(stage);
+  for (const Rect& r : rects) drawStage(canvas, stage, background, r);
+  return rects;
 }
 
 void drawStage(Canvas& canvas, const Stage& stage, Color background,

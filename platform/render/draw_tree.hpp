@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/geometry.hpp"
 #include "platform/render/canvas.hpp"
@@ -24,8 +25,17 @@ void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& 
               const std::optional<Rect>& clip = std::nullopt);
 
 // The surface pixels a stage's damage covers, rounded out to whole pixels with a margin for
-// antialiasing; nullopt when nothing is damaged.
+// antialiasing; the whole window when everything is to be drawn; nullopt when nothing is damaged.
 std::optional<Rect> damagePixels(const Stage& stage);
+// The same as a few separate boxes (the whole window for a full redraw).
+std::vector<Rect> damagePixelRects(const Stage& stage);
+
+// What a front end calls when the stage is dirty, on a canvas that still holds the last frame:
+// clears and redraws only the damaged boxes (all of it when the stage asks for a full redraw or
+// `everything` is set, as for a new canvas) and returns the surface pixels it drew, for
+// presenting just those. The caller then calls stage.markDrawn().
+std::vector<Rect> drawDamage(Canvas& canvas, const Stage& stage, Color background = {255, 255, 255},
+                             bool everything = false);
 
 // Draws the whole stage, design units mapped by designToWindow(), over a background colour.
 // With `clip`, only those surface pixels are cleared and redrawn.

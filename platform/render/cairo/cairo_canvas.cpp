@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -147,7 +149,42 @@ cairo_line_cap_t toCairo(LineCap cap) {
 struct CairoCanvas::Impl {
   SurfacePtr surface;
   ContextPtr cr;
+  // While a clip is set, drawing goes to a scratch image of the clip's rows (full width, and a
+  // margin above and below); lifting the clip copies the clip's pixels back. Cairo's scan
+  // converter decides per pixel row how to sample a path, from the edges it sees in that row:
+  // a clip narrower than the surface hides edges and changes those decisions, so a clipped
+  // redraw would differ from a full one. Full rows keep them the same.
+  std::vector<unsigned char> scratch;
+  SurfacePtr part;
+  ContextPtr partCr;
+  int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // surface pixels
+  int partLeft = 0, partTop = 0;                                 // where the scratch lies
+  cairo_t* active() const { return partCr ? partCr.get() : cr.get(); }
+  // The surface's pixels to the pixels of what is drawn into now.
+  Matrix toActive(const Matrix& m) const {
+    return partCr ? Matrix::translate(-partLeft, -partTop) * m : m;
+  }
+  void copyBack();
 };
+
+void CairoCanvas::Impl::copyBack() {
+  if (!part) return;
+  cairo_surface_flush(part.get());
+  cairo_surface_t* s = surface.get();
+  cairo_surface_flush(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const int partStride = cairo_image_surface_get_stride(part.get());
+  unsigned char* to = cairo_image_surface_get_data(s);
+  const unsigned char* from = cairo_image_surface_get_data(part.get());
+  const std::size_t bytes = static_cast<std::size_t>(clipRight - clipLeft) * 4;
+  for (int y = clipTop; y < clipBottom; ++y) {
+    std::memcpy(to + y * stride + clipLeft * 4,
+                from + (y - partTop) * partStride + (clipLeft - partLeft) * 4, bytes);
+  }
+  cairo_surface_mark_dirty(s);
+  partCr.reset();
+  part.reset();
+}
 
 CairoCanvas::CairoCanvas(std::unique_ptr<Impl> impl) {
   adopt(std::move(impl));
@@ -205,21 +242,59 @@ int CairoCanvas::height() const {
 
 void CairoCanvas::setClip(std::optional<Rect> pixels) {
   if (!ok()) return;
+  impl_->copyBack();
   cairo_t* cr = impl_->cr.get();
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
   if (!pixels) return;
-  if (pixels->empty()) {
+  const int left = std::max(0, static_cast<int>(std::floor(pixels->left)));
+  const int top = std::max(0, static_cast<int>(std::floor(pixels->top)));
+  const int right = std::min(width(), static_cast<int>(std::ceil(pixels->right)));
+  const int bottom = std::min(height(), static_cast<int>(std::ceil(pixels->bottom)));
+  if (pixels->empty() || right <= left || bottom <= top) {
     cairo_rectangle(cr, 0, 0, 0, 0);
-  } else {
-    cairo_rectangle(cr, pixels->left, pixels->top, pixels->width(), pixels->height());
+    cairo_clip(cr);
+    return;
   }
-  cairo_clip(cr);
+  constexpr int kMargin = 2;
+  const int partLeft = 0, partTop = std::max(0, top - kMargin);
+  const int partRight = width();
+  const int partBottom = std::min(height(), bottom + kMargin);
+  const int w = partRight - partLeft, h = partBottom - partTop;
+  cairo_surface_t* s = impl_->surface.get();
+  const cairo_format_t format = cairo_image_surface_get_format(s);
+  const int partStride = cairo_format_stride_for_width(format, w);
+  const std::size_t size = static_cast<std::size_t>(partStride) * h;
+  if (impl_->scratch.size() < size) impl_->scratch.resize(size);
+  // The scratch starts as the surface's pixels, so drawing without a clear composites as usual.
+  cairo_surface_flush(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* from = cairo_image_surface_get_data(s);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(impl_->scratch.data() + y * partStride,
+                from + (partTop + y) * stride + partLeft * 4, static_cast<std::size_t>(w) * 4);
+  }
+  impl_->part.reset(
+      cairo_image_surface_create_for_data(impl_->scratch.data(), format, w, h, partStride));
+  if (cairo_surface_status(impl_->part.get()) != CAIRO_STATUS_SUCCESS) {
+    impl_->part.reset();
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    return;
+  }
+  impl_->partCr.reset(cairo_create(impl_->part.get()));
+  cairo_set_antialias(impl_->partCr.get(), CAIRO_ANTIALIAS_GRAY);
+  impl_->clipLeft = left;
+  impl_->clipTop = top;
+  impl_->clipRight = right;
+  impl_->clipBottom = bottom;
+  impl_->partLeft = partLeft;
+  impl_->partTop = partTop;
 }
 
 void CairoCanvas::clear(Color color) {
   if (!ok()) return;
-  cairo_t* cr = impl_->cr.get();
+  cairo_t* cr = impl_->active();
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
@@ -230,8 +305,8 @@ void CairoCanvas::clear(Color color) {
 void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                            FillRule rule) {
   if (!ok() || !usable(matrix)) return;
-  cairo_t* cr = impl_->cr.get();
-  const cairo_matrix_t m = toCairo(matrix);
+  cairo_t* cr = impl_->active();
+  const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
   cairo_set_matrix(cr, &m);
   if (!setSource(cr, paint, path)) return;
   cairo_set_fill_rule(
@@ -242,8 +317,8 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
 
 void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
   if (!ok() || !usable(matrix) || !(stroke.width > 0)) return;
-  cairo_t* cr = impl_->cr.get();
-  const cairo_matrix_t m = toCairo(matrix);
+  cairo_t* cr = impl_->active();
+  const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
   cairo_set_matrix(cr, &m);
   if (!setSource(cr, stroke.paint, path)) return;
   cairo_set_line_width(cr, stroke.width);

@@ -1,0 +1,155 @@
+// Redrawing only the damage must give the picture a full redraw gives: the whole game headless,
+// seeded random presses and clicks on shown buttons of each variant's scene, and after each
+// step the damaged boxes drawn into a kept image compared with a fresh full redraw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "platform/click_dispatch.hpp"
+#include "platform/drawn_bounds.hpp"
+#include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 300;
+
+// Buttons a player could press now: drawn, inside `top`.
+void collectButtons(platform::Node& node, std::vector<platform::Node*>& out) {
+  if (!node.visible()) return;
+  if (node.kind() == platform::NodeKind::Button && platform::drawnInTree(node)) {
+    out.push_back(&node);
+  }
+  for (const auto& c : node.children()) collectButtons(*c, out);
+}
+
+// The largest difference of any channel (premultiplied words) between two images of one size.
+int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b, int& atX,
+                      int& atY) {
+  int worst = 0;
+  const unsigned char* da = a.data();
+  const unsigned char* db = b.data();
+  const int rowBytes = a.width() * 4, rows = a.height();
+  for (int y = 0; y < rows; ++y) {
+    const unsigned char* ra = da + y * a.stride();
+    const unsigned char* rb = db + y * b.stride();
+    for (int x = 0; x < rowBytes; ++x) {
+      const int d = std::abs(int(ra[x]) - int(rb[x]));
+      if (d > worst) worst = d, atX = x / 4, atY = y;
+    }
+  }
+  return worst;
+}
+
+struct Variant {
+  const char* scene;
+  std::uint64_t seed;
+};
+
+class DamageRedraw : public testing::TestWithParam<Variant> {};
+
+TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
+  const Variant v = GetParam();
+  app::AppOptions options;
+  options.scenes = DRESSUP_SCENES;
+  options.ads = app::AdsKind::House;  // its overlay comes and goes: children change too
+  options.seed = v.seed;
+  options.houseAdDelayMs = 500;
+  options.houseAdIntervalMs = 4000;
+  app::App game(options);
+  ASSERT_TRUE(game.start()) << game.startError();
+  game.loop().runPending();
+  platform::Node* launcher = game.outerRoot()->childNamed(v.scene);
+  ASSERT_NE(launcher, nullptr);
+  game.loop().deliver([&] { platform::dispatchClick(*launcher); });
+  game.loop().runPending();
+  ASSERT_EQ(game.sceneName(), v.scene);
+
+  platform::Stage& stage = game.stage();
+  stage.setWindowSize(kWidth, kHeight);
+  game.loop().deliver([&] { stage.tick(); });  // the shell stretches the stage on a tick
+  platform::CairoCanvas kept(kWidth, kHeight);
+  platform::drawDamage(kept, stage, {255, 255, 255}, true);
+  stage.markDrawn();
+
+  std::mt19937_64 rng(v.seed);
+  long steps = 200, partial = 0, full = 0;
+  if (const char* n = std::getenv("DRESSUP_REDRAW_STEPS")) steps = std::max(1L, std::atol(n));
+  std::vector<platform::Node*> buttons;
+  for (long step = 0; step < steps; ++step) {
+    buttons.clear();
+    collectButtons(stage.modal() ? *stage.modal() : *game.sceneRoot(), buttons);
+    ASSERT_FALSE(buttons.empty());
+    platform::Node* target = buttons[rng() % buttons.size()];
+    // A press shows the down state, a release the up state and clicks: both are drawn.
+    const bool press = rng() % 3 == 0;
+    game.loop().deliver([&] {
+      if (press) {
+        target->setPressed(!target->pressed());
+      } else {
+        target->setPressed(false);
+        platform::dispatchClick(*target, &game.mixer());
+      }
+    });
+    game.loop().advance(100);
+    if (rng() % 8 == 0) game.loop().deliver([&] { stage.tick(); });
+    game.loop().runPending();
+
+    if (!stage.dirty()) continue;
+    (stage.fullRedraw() ? full : partial) += 1;
+    platform::drawDamage(kept, stage);
+    stage.markDrawn();
+    platform::CairoCanvas fresh(kWidth, kHeight);
+    platform::drawStage(fresh, stage);
+    int x = 0, y = 0;
+    const int diff = largestDifference(kept, fresh, x, y);
+    ASSERT_LE(diff, 1) << v.scene << " step " << step << " on " << pathFrom(stage, *target)
+                       << (press ? " (press)" : " (click)") << ": pixel " << x << "," << y;
+  }
+  // Most steps change a little: they must not all turn into full redraws.
+  EXPECT_GT(partial, full) << v.scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DamageRedraw,
+                         testing::Values(Variant{"reel1f", 11}, Variant{"reel4f", 12},
+                                         Variant{"reel7f", 13}),
+                         [](const testing::TestParamInfo<Variant>& info) {
+                           return std::string(info.param.scene);
+                         });
+
+// A tint on one small node damages little more than that node.
+TEST(DamageRedraw, ATintDamagesOnlyAroundTheNode) {
+  app::AppOptions options;
+  options.scenes = DRESSUP_SCENES;
+  options.ads = app::AdsKind::None;
+  app::App game(options);
+  ASSERT_TRUE(game.start()) << game.startError();
+  game.loop().runPending();
+  platform::Stage& stage = game.stage();
+  stage.markDrawn();
+  platform::Node* scene = game.sceneRoot();
+  ASSERT_NE(scene, nullptr);
+  platform::Node* swatch = scene->find("brder/c_12");
+  ASSERT_NE(swatch, nullptr);
+  const platform::Rect box = platform::drawnBounds(*swatch);
+  ASSERT_FALSE(box.empty());
+  swatch->setTint({40, 0, 0});
+  ASSERT_TRUE(stage.dirty());
+  EXPECT_FALSE(stage.fullRedraw());
+  const platform::Rect d = stage.damage();
+  EXPECT_EQ(d.left, box.left);
+  EXPECT_EQ(d.top, box.top);
+  EXPECT_EQ(d.right, box.right);
+  EXPECT_EQ(d.bottom, box.bottom);
+  const auto pixels = platform::damagePixelRects(stage);
+  ASSERT_EQ(pixels.size(), 1u);
+  const double share =
+      pixels[0].width() * pixels[0].height() / (double(stage.windowWidth()) * stage.windowHeight());
+  EXPECT_LT(share, 0.02);
+}
+
+}  // namespace
