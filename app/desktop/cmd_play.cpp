@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -45,6 +46,7 @@ class DesktopGame {
   void handle(const SDL_Event& event);
   void followWindowSize();
   void drawIfDirty();
+  void printFrameStats() const;
   void tick();
   // One line of the script; false once it has ended, with the status in `status_`.
   bool scriptStep();
@@ -57,6 +59,7 @@ class DesktopGame {
   std::istream* script_ = nullptr;
   std::unique_ptr<ScriptDriver> driver_;
   int lineNumber_ = 0;
+  std::uint64_t lastFrameAt_ = 0;  // SDL ticks: milliseconds since SDL started
 };
 
 void DesktopGame::followWindowSize() {
@@ -115,7 +118,19 @@ void DesktopGame::handle(const SDL_Event& event) {
 void DesktopGame::drawIfDirty() {
   if (!app_.stage().dirty()) return;
   // A minimised window keeps the change for when it has an area again.
-  if (window_.draw(app_.stage())) app_.stage().markDrawn();
+  if (window_.draw(app_.stage())) {
+    app_.stage().markDrawn();
+    lastFrameAt_ = SDL_GetTicks64();
+  }
+}
+
+// With DRESSUP_FRAME_STATS set, how many frames were drawn and when the last one was (since
+// SDL started, early in the process), so that an idle game can be seen to draw nothing.
+void DesktopGame::printFrameStats() const {
+  const char* wanted = std::getenv("DRESSUP_FRAME_STATS");
+  if (!wanted || !*wanted || std::string(wanted) == "0") return;
+  std::cerr << "dressup play: frames drawn " << window_.frames() << ", last at " << lastFrameAt_
+            << " ms\n";
 }
 
 void DesktopGame::tick() {
@@ -178,6 +193,7 @@ int DesktopGame::run(std::istream* script) {
     loop.runPending();
     drawIfDirty();
   }
+  printFrameStats();
   return status_;
 }
 
@@ -187,6 +203,7 @@ int runPlayCommand(const Args& args) {
   AppOptions options;
   options.scenes = defaultScenesFolder();
   options.ads = AdsKind::House;
+  options.seed = freshSeed();
   int width = 0, height = 0;
   std::string scriptFile;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -56,25 +56,44 @@ bool DesktopWindow::draw(const platform::Stage& stage) {
   int width = 0, height = 0;
   pixelSize(width, height);
   if (width < 1 || height < 1) return false;
-  if (!image_ || image_->width() != width || image_->height() != height) {
-    image_ = std::make_unique<platform::CairoCanvas>(width, height);
-  }
-  platform::drawStage(*image_, stage);
-  present();
+  const bool fresh = !image_ || image_->width() != width || image_->height() != height;
+  if (fresh) image_ = std::make_unique<platform::CairoCanvas>(width, height);
+  // The image keeps the last frame, so only the damage is drawn again (all of a new image).
+  present(platform::drawDamage(*image_, stage, {255, 255, 255}, fresh));
+  ++frames_;
   return true;
 }
 
 void DesktopWindow::present() {
+  present({platform::Rect::of(0, 0, image_ ? image_->width() : 0, image_ ? image_->height() : 0)});
+}
+
+void DesktopWindow::present(const std::vector<platform::Rect>& pixels) {
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
-  if (!target || !image_) return;
+  if (!target || !image_ || pixels.empty()) return;
+  // A new window surface holds nothing yet: it gets the whole image.
+  const bool whole = target != presentedTo_;
+  presentedTo_ = target;
   // Cairo's words are 0xAARRGGBB in native order: SDL's ARGB8888.
   SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(image_->data()),
                                                        image_->width(), image_->height(), 32,
                                                        image_->stride(), SDL_PIXELFORMAT_ARGB8888));
   if (!source) return;
   SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(source.get(), nullptr, target, nullptr);
-  SDL_UpdateWindowSurface(window_.get());
+  if (whole) {
+    SDL_BlitSurface(source.get(), nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window_.get());
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  for (const platform::Rect& p : pixels) {
+    SDL_Rect r{static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width()),
+               static_cast<int>(p.height())};
+    SDL_Rect to = r;
+    SDL_BlitSurface(source.get(), &r, target, &to);
+    rects.push_back(r);
+  }
+  SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
 }
 
 bool DesktopWindow::screenshot(const std::string& file, std::string& error) const {

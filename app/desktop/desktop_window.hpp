@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/cairo/cairo_canvas.hpp"
 
@@ -33,6 +34,8 @@ class DesktopWindow {
   bool draw(const platform::Stage& stage);
   // Shows the last image again (the window was uncovered).
   void present();
+  // Frames drawn since the window opened.
+  long frames() const { return frames_; }
   // Writes what the window surface holds now as a PNG.
   bool screenshot(const std::string& file, std::string& error) const;
 
@@ -41,7 +44,12 @@ class DesktopWindow {
     void operator()(SDL_Window* window) const;
   };
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  // Copies those pixels of the image onto the window.
+  void present(const std::vector<platform::Rect>& pixels);
+
   std::unique_ptr<platform::CairoCanvas> image_;
+  const void* presentedTo_ = nullptr;  // the window surface last shown on
+  long frames_ = 0;
 };
 
 }  // namespace app
