@@ -1,0 +1,300 @@
+// Benchmarks of the game's hot paths beside librsvg on the same scene files: reading and
+// constructing a scene, each kind of click alone and with its redraw, full redraws, hit tests.
+// It only reads the shipped scenes; bench/targets turns its JSON into the ratios we promise.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "dressup/register.hpp"
+#include "platform/ads/fake_sdk.hpp"
+#include "platform/click_dispatch.hpp"
+#include "platform/drawn_bounds.hpp"
+#include "platform/hit_test.hpp"
+#include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/draw_tree.hpp"
+#include "platform/root_class.hpp"
+#include "platform/scene/scene_reader.hpp"
+#include "shell/register.hpp"
+
+namespace {
+
+// One scene per doll variant.
+const char* const kScenes[] = {"reel1f", "reel4f", "reel7f"};
+struct Size {
+  int width, height;
+};
+const Size kSizes[] = {{1280, 800}, {2560, 1600}};
+
+std::string sceneBytes(const std::string& scene) {
+  std::ifstream in(std::string(DRESSUP_SCENES) + "/" + scene + ".svg", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  if (s.str().empty()) throw std::runtime_error("cannot read " + scene);
+  return s.str();
+}
+
+// The services a scene's root class is constructed on, as the loader gives them.
+struct Headless {
+  Headless() : files(DRESSUP_SCENES), mixer(loop, files), seeded(0), random(seeded), ads(loop) {
+    shell::registerShell(classes);
+    dressup::registerDressup(classes);
+  }
+  ~Headless() {
+    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
+  }
+  platform::Runtime runtime() {
+    return platform::Runtime{loop, stage, mixer,   random,
+                             ads,  files, classes, platform::AdSettings{"bench", "bench"}};
+  }
+  platform::EventLoop loop;
+  platform::Stage stage;
+  platform::DiskFileSource files;
+  platform::NullMixer mixer;
+  platform::SeededRandom seeded;
+  platform::ScriptedRandom random;
+  platform::FakeSdk ads;
+  platform::RootClassRegistry classes;
+};
+
+// Reading a scene file and constructing its root class, as a scene load does.
+void BM_ReadScene(benchmark::State& state, const char* scene) {
+  const std::string bytes = sceneBytes(scene);
+  Headless headless;
+  platform::Runtime runtime = headless.runtime();
+  for (auto _ : state) {
+    platform::SceneDocument doc = platform::readScene(bytes);
+    platform::createRootClass(doc, runtime);
+    if (!doc.ok() || !doc.root || !doc.root->rootClass()) state.SkipWithError("no scene");
+    benchmark::DoNotOptimize(doc.root.get());
+  }
+}
+
+void BM_RsvgRead(benchmark::State& state, const char* scene) {
+  const std::string bytes = sceneBytes(scene);
+  for (auto _ : state) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                                   bytes.size(), &error);
+    if (!handle) {
+      state.SkipWithError("librsvg cannot read the scene");
+      if (error) g_error_free(error);
+      break;
+    }
+    g_object_unref(handle);
+  }
+}
+
+// The file alone on a stage of the given size, in its start state, as `dressup render` draws it.
+void BM_SceneRedraw(benchmark::State& state, const char* scene, Size size) {
+  Headless headless;
+  platform::Runtime runtime = headless.runtime();
+  platform::SceneDocument doc = platform::readScene(sceneBytes(scene));
+  platform::createRootClass(doc, runtime);
+  if (!doc.ok()) return state.SkipWithError("no scene");
+  platform::Stage& stage = headless.stage;
+  platform::Node& root = stage.addChild(std::move(doc.root));
+  if (platform::Node* play1 = root.childNamed("play1")) play1->setVisible(false);
+  stage.setDesignSize(doc.info.width, doc.info.height);
+  stage.setWindowSize(size.width, size.height);
+  stage.setAlign(platform::StageAlign::TopLeft);
+  stage.setScaleMode(platform::ScaleMode::ExactFit);
+  platform::CairoCanvas canvas(size.width, size.height);
+  for (auto _ : state) platform::drawStage(canvas, stage);
+}
+
+// librsvg drawing the same file stretched over the same size, into a kept image.
+void BM_RsvgRender(benchmark::State& state, const char* scene, Size size) {
+  const std::string bytes = sceneBytes(scene);
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                                 bytes.size(), &error);
+  if (!handle) return state.SkipWithError("librsvg cannot read the scene");
+  gdouble w = 0, h = 0;
+  rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  cairo_t* cr = cairo_create(surface);
+  const RsvgRectangle viewport{0, 0, w, h};
+  for (auto _ : state) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, size.width / w, size.height / h);
+    if (!rsvg_handle_render_document(handle, cr, &viewport, nullptr)) {
+      state.SkipWithError("librsvg cannot draw the scene");
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+}
+
+// The whole game as the player has it: the menu, the doll scene on top, a window of the size.
+class Game {
+ public:
+  Game(const char* scene, Size size) : canvas_(size.width, size.height) {
+    app::AppOptions options;
+    options.scenes = DRESSUP_SCENES;
+    options.ads = app::AdsKind::None;
+    app_ = std::make_unique<app::App>(options);
+    if (!app_->start()) throw std::runtime_error(app_->startError());
+    app_->loop().runPending();
+    click(*app_->outerRoot()->childNamed(scene));
+    if (app_->sceneName() != scene) throw std::runtime_error(std::string("no scene ") + scene);
+    app_->stage().setWindowSize(size.width, size.height);
+    app_->loop().deliver([this] { app_->stage().tick(); });  // the shell stretches the stage
+    redraw();
+  }
+
+  platform::Node& node(const std::string& path) {
+    platform::Node* n = app_->sceneRoot()->find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    return *n;
+  }
+  void click(platform::Node& target) {
+    app_->loop().deliver([&] { platform::dispatchClick(target, &app_->mixer()); });
+    app_->loop().runPending();
+  }
+  void redraw() {
+    platform::drawDamage(canvas_, app_->stage());
+    app_->stage().markDrawn();
+  }
+  void fullRedraw() {
+    platform::drawStage(canvas_, app_->stage());
+    app_->stage().markDrawn();
+  }
+  platform::Stage& stage() { return app_->stage(); }
+
+ private:
+  std::unique_ptr<app::App> app_;
+  platform::CairoCanvas canvas_;
+};
+
+enum class Click { Swatch, Pick, Category, Shuffle };
+
+// Two buttons that take turns, so that every click changes something; the state before them.
+struct ClickPlan {
+  std::vector<std::string> before;
+  std::string first, second;
+};
+
+ClickPlan plan(Click kind) {
+  switch (kind) {
+    case Click::Swatch:  // tops open, top 3 worn, two colours in turn
+      return {{"btns/dress_1", "brder/dress_1_3"}, "brder/c_12", "brder/c_22"};
+    case Click::Pick:
+      return {{"btns/dress_1"}, "brder/dress_1_3", "brder/dress_1_5"};
+    case Click::Category:
+      return {{}, "btns/dress_1", "btns/shoes"};
+    case Click::Shuffle:
+      return {{}, "btns/shuffle", "btns/shuffle"};
+  }
+  return {};
+}
+
+void BM_Click(benchmark::State& state, const char* scene, Click kind, Size size, bool draw) {
+  Game game(scene, size);
+  const ClickPlan p = plan(kind);
+  for (const auto& path : p.before) game.click(game.node(path));
+  game.redraw();
+  platform::Node* buttons[2] = {&game.node(p.first), &game.node(p.second)};
+  long turn = 0;
+  for (auto _ : state) {
+    game.click(*buttons[turn++ & 1]);
+    if (draw) {
+      game.redraw();
+    } else {
+      game.stage().markDrawn();
+    }
+  }
+}
+
+void BM_FullRedraw(benchmark::State& state, const char* scene, Size size) {
+  Game game(scene, size);
+  for (auto _ : state) game.fullRedraw();
+}
+
+// A tap on a swatch: the stage's mapping and hit testing, as a press does.
+void BM_HitTest(benchmark::State& state, const char* scene) {
+  Game game(scene, {1280, 800});
+  const platform::Rect box = platform::drawnBounds(game.node("brder/c_22"));
+  const platform::Point at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  for (auto _ : state) {
+    platform::Node* target = platform::hitTest(game.stage(), at);
+    if (!target) state.SkipWithError("the tap hits nothing");
+    benchmark::DoNotOptimize(target);
+  }
+}
+
+std::string sizeName(Size s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+const char* clickName(Click c) {
+  switch (c) {
+    case Click::Swatch:
+      return "swatch";
+    case Click::Pick:
+      return "pick";
+    case Click::Category:
+      return "category";
+    case Click::Shuffle:
+      return "shuffle";
+  }
+  return "";
+}
+
+// Names are read by bench/targets: kind/scene[/click][/size].
+void registerAll() {
+  constexpr auto ms = benchmark::kMillisecond;
+  constexpr auto us = benchmark::kMicrosecond;
+  for (const char* scene : kScenes) {
+    const std::string s = scene;
+    benchmark::RegisterBenchmark(("read/" + s).c_str(), BM_ReadScene, scene)->Unit(ms);
+    benchmark::RegisterBenchmark(("rsvg_read/" + s).c_str(), BM_RsvgRead, scene)->Unit(ms);
+    for (Size size : kSizes) {
+      const std::string z = sizeName(size);
+      benchmark::RegisterBenchmark(("scene_redraw/" + s + "/" + z).c_str(), BM_SceneRedraw, scene,
+                                   size)
+          ->Unit(ms);
+      benchmark::RegisterBenchmark(("rsvg_render/" + s + "/" + z).c_str(), BM_RsvgRender, scene,
+                                   size)
+          ->Unit(ms);
+      benchmark::RegisterBenchmark(("full_redraw/" + s + "/" + z).c_str(), BM_FullRedraw, scene,
+                                   size)
+          ->Unit(ms);
+    }
+    for (Click c : {Click::Swatch, Click::Pick, Click::Category, Click::Shuffle}) {
+      const std::string k = clickName(c);
+      benchmark::RegisterBenchmark(("handler/" + s + "/" + k).c_str(), BM_Click, scene, c,
+                                   kSizes[0], false)
+          ->Unit(us);
+      for (Size size : kSizes) {
+        benchmark::RegisterBenchmark(("click_redraw/" + s + "/" + k + "/" + sizeName(size)).c_str(),
+                                     BM_Click, scene, c, size, true)
+            ->Unit(ms);
+      }
+    }
+    benchmark::RegisterBenchmark(("hit_test/" + s).c_str(), BM_HitTest, scene)->Unit(us);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
