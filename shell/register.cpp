@@ -6,6 +6,8 @@
 
 #include "platform/node.hpp"
 #include "platform/root_class.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "shell/reel.hpp"
 
 namespace shell {
@@ -32,6 +34,10 @@ void registerShell(platform::RootClassRegistry& registry) {
                         },
                         [](platform::Node& root, const platform::SceneInfo&,
                            platform::Runtime& runtime) -> std::unique_ptr<platform::RootClass> {
+                          // Only the outer scene, on the stage, runs the shell: a menu file
+                          // loaded where a doll scene belongs would leave its tick and advert
+                          // handlers behind on the stage when it is discarded.
+                          if (root.parent() != &runtime.stage) return nullptr;
                           return std::make_unique<Reel>(root, runtime);
                         }});
   registry.add("HouseAd", {[](const platform::Node& root, const platform::SceneInfo&) {
