@@ -59,15 +59,24 @@ inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, 
   ExerciseResult result;
   platform::SceneDocument doc = platform::readScene(bytes);
   if (!doc.ok()) return result;
-  createRootClass(doc, runtime);
-  if (!doc.ok() || !doc.root || !doc.root->rootClass()) return result;
-  result.created = true;
-
   const double width = doc.info.width > 0 && doc.info.width < 1e6 ? doc.info.width : 800;
   const double height = doc.info.height > 0 && doc.info.height < 1e6 ? doc.info.height : 600;
   stage.setDesignSize(width, height);
   stage.setWindowSize(static_cast<int>(width), static_cast<int>(height));
-  stage.addChild(std::move(doc.root));
+  if (doc.info.className == "Reel") {
+    // The outer scene's class runs only on the stage: constructed as the app starts it.
+    platform::validateRootClass(doc, classes);
+    if (!doc.ok()) return result;
+    platform::Node& root = stage.addChild(std::move(doc.root));
+    root.setRootClass(classes.find(doc.info.className)->create(root, doc.info, runtime));
+    result.created = root.rootClass() != nullptr;
+  } else {
+    // Every other class as the loader creates it.
+    createRootClass(doc, runtime);
+    if (!doc.ok() || !doc.root || !doc.root->rootClass()) return result;
+    result.created = true;
+    stage.addChild(std::move(doc.root));
+  }
   loop.runPending();
 
   std::mt19937_64 rng(seed);

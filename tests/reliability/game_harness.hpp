@@ -100,6 +100,11 @@ class DelayedFiles : public platform::FileSource {
   platform::MemoryFileSource memory_;
 };
 
+// The doll of the scene on show, as its file lays it out.
+struct LaidOut {
+  double x = 0, scaleX = 1, scaleY = 1;
+};
+
 using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(platform::EventLoop&)>;
 
 // One game, started as the app starts it: the menu on the stage, its shell constructed, the
@@ -132,6 +137,12 @@ class Game {
     root.setRootClass(classes_.find(doc.info.className)->create(root, doc.info, runtime_));
     loader_ = dynamic_cast<platform::Loader*>(root.rootClass()->field("Load"));
     ASSERT_NE(loader_, nullptr);
+    // After the shell's own handlers: the doll as its file lays it out, before any click.
+    loader_->onComplete({this, "test"}, [this](const platform::LoadEvent& e) {
+      ++loadsCompleted;
+      platform::Node* body = e.root ? e.root->find("body") : nullptr;
+      laidOut = body ? LaidOut{body->x(), body->scaleX(), body->scaleY()} : LaidOut{};
+    });
   }
 
   void run() { loop.runPending(); }
@@ -192,8 +203,16 @@ class Game {
   DelayedFiles files{loop};
   platform::NullMixer mixer{loop, files};
   long clicks = 0, taps = 0, switches = 0;
+  // Which game and which completed load: what cached node pointers are good for.
+  const long id = nextId();
+  long loadsCompleted = 0;
+  LaidOut laidOut;
 
  private:
+  static long nextId() {
+    static long n = 0;
+    return ++n;
+  }
   static std::unique_ptr<platform::InterstitialSdk> fake(platform::EventLoop& loop) {
     return std::make_unique<platform::FakeSdk>(loop);
   }

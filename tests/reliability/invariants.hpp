@@ -72,24 +72,21 @@ inline const std::vector<double>& zoomLadder() {
   return ladder;
 }
 
-// The doll as its file lays it out, before any click: where the done view moves it from.
-struct LaidOut {
-  double x = 0, scaleX = 1, scaleY = 1;
-  double width = 0, height = 0;  // the scene's design size
-};
-
-inline LaidOut laidOut(const std::string& sceneName) {
-  static std::map<std::string, LaidOut> cache;
+// The design size of a shipped scene, from its root element; 0 by 0 for any other.
+inline std::pair<double, double> sceneSize(const std::string& sceneName) {
+  static std::map<std::string, std::pair<double, double>> cache;
   if (auto it = cache.find(sceneName); it != cache.end()) return it->second;
-  LaidOut out;
+  std::pair<double, double> size{0, 0};
   const auto& files = shippedFiles();
   if (auto it = files.find(sceneName + ".svg"); it != files.end()) {
-    platform::SceneDocument doc = platform::readScene(it->second);
-    if (platform::Node* body = doc.root ? doc.root->find("body") : nullptr) {
-      out = {body->x(), body->scaleX(), body->scaleY(), doc.info.width, doc.info.height};
-    }
+    const std::string head = it->second.substr(0, it->second.find('>', it->second.find("<svg")));
+    auto number = [&](const std::string& attr) {
+      const auto at = head.find(" " + attr + "=\"");
+      return at == std::string::npos ? 0.0 : std::atof(head.c_str() + at + attr.size() + 3);
+    };
+    size = {number("width"), number("height")};
   }
-  return cache[sceneName] = out;
+  return cache[sceneName] = size;
 }
 
 // The first node whose Tint leaves the range any operation gives, or nullptr.
@@ -104,36 +101,72 @@ inline const platform::Node* tintOutOfRange(const platform::Node& n) {
   return nullptr;
 }
 
+// The nodes the rules read, found once per loaded scene.
+struct BoundScene {
+  long game = 0, load = -1;
+  platform::Node* root = nullptr;
+  std::vector<std::vector<platform::Node*>> groups, slots;
+  std::vector<platform::Node*> doneButtons;
+  platform::Node *on = nullptr, *stop = nullptr, *body = nullptr, *brder = nullptr, *btns = nullptr,
+                 *forBack = nullptr;
+};
+
+inline const BoundScene& bound(const Game& game) {
+  static BoundScene b;
+  if (b.game == game.id && b.load == game.loadsCompleted && b.root == game.scene()) return b;
+  b = BoundScene{};
+  b.game = game.id;
+  b.load = game.loadsCompleted;
+  b.root = game.scene();
+  auto at = [&](const std::string& path) {
+    platform::Node* n = b.root->find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    return n;
+  };
+  for (const auto& group : optionGroups(game.vanity()->variant())) {
+    b.groups.emplace_back();
+    for (const auto& m : group) b.groups.back().push_back(at("brder/" + m));
+  }
+  for (const auto& slot : garmentSlots()) {
+    b.slots.emplace_back();
+    for (const auto& item : slot) b.slots.back().push_back(at(item));
+  }
+  for (const auto& name : doneViewButtons()) b.doneButtons.push_back(at(name));
+  b.on = at("_on");
+  b.stop = at("_stop");
+  b.body = at("body");
+  b.brder = at("brder");
+  b.btns = at("btns");
+  b.forBack = at("btns/for_back");
+  return b;
+}
+
 // The first broken rule on the scene on show, or "" when all hold.
 inline std::string brokenInvariant(const Game& game) {
-  const dressup::Vanity* vanity = game.vanity();
-  if (!vanity) return "";  // no scene on show (loading, or after a failed load)
-  platform::Node& root = *game.scene();
-  auto shown = [&](const std::string& path) {
-    platform::Node* n = root.find(path);
-    if (!n) throw std::runtime_error("no node " + path);
-    return n->visible();
-  };
+  if (!game.vanity()) return "";  // no scene on show (loading, or after a failed load)
+  const BoundScene& b = bound(game);
+  auto shown = [](const platform::Node* n) { return n->visible(); };
 
   int open = 0;
-  for (const auto& group : optionGroups(vanity->variant())) {
-    const bool first = shown("brder/" + group.front());
+  for (const auto& group : b.groups) {
+    const bool first = group.front()->visible();
     open += first ? 1 : 0;
-    for (const auto& member : group) {
-      if (shown("brder/" + member) != first) return "group of " + group.front() + " half open";
+    for (const platform::Node* member : group) {
+      if (member->visible() != first) return "group of " + group.front()->name() + " half open";
     }
   }
   if (open != 1) return std::to_string(open) + " option groups open";
 
-  for (const auto& slot : garmentSlots()) {
+  for (const auto& slot : b.slots) {
     const auto worn = std::count_if(slot.begin(), slot.end(), shown);
-    if (worn > 1) return std::to_string(worn) + " items worn in the slot of " + slot.front();
+    if (worn > 1)
+      return std::to_string(worn) + " items worn in the slot of " + slot.front()->name();
   }
 
-  if (shown("_on") == shown("_stop")) return "_on and _stop both shown or both hidden";
+  if (b.on->visible() == b.stop->visible()) return "_on and _stop both shown or both hidden";
 
-  const platform::Node& body = *root.find("body");
-  const LaidOut start = laidOut(game.loader().contentName());
+  const platform::Node& body = *b.body;
+  const LaidOut& start = game.laidOut;
   const auto& ladder = zoomLadder();
   if (start.scaleX == 1 && start.scaleY == 1) {
     for (double s : {body.scaleX(), body.scaleY()}) {
@@ -146,17 +179,17 @@ inline std::string brokenInvariant(const Game& game) {
     return "zoom scales apart";
   }
 
-  if (const platform::Node* bad = tintOutOfRange(root)) {
+  if (const platform::Node* bad = tintOutOfRange(*b.root)) {
     const platform::Tint& t = bad->tint();
-    return platform::pathFrom(root, *bad) + " tint " + std::to_string(t.r) + "," +
+    return platform::pathFrom(*b.root, *bad) + " tint " + std::to_string(t.r) + "," +
            std::to_string(t.g) + "," + std::to_string(t.b);
   }
 
-  const bool editing = shown("brder");
-  if (!shown("btns")) return "btns hidden";
-  if (shown("btns/for_back") == editing) return "brder and btns/for_back disagree";
-  for (const auto& b : doneViewButtons()) {
-    if (shown(b) != editing) return b + " disagrees with brder";
+  const bool editing = b.brder->visible();
+  if (!b.btns->visible()) return "btns hidden";
+  if (b.forBack->visible() == editing) return "brder and btns/for_back disagree";
+  for (const platform::Node* n : b.doneButtons) {
+    if (n->visible() != editing) return "btns/" + n->name() + " disagrees with brder";
   }
   const double wantX = editing ? start.x : start.x + 210;
   if (body.x() != wantX) {

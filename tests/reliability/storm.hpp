@@ -81,7 +81,7 @@ class Storm {
     std::string what = press(kind);
     game_.run();
     if (roll(20)) game_.tick();
-    if (roll(50)) {
+    if (fillAds && roll(50)) {
       if (auto* fake = game_.fakeAds()) fake->fill();
       game_.run();
     }
@@ -93,6 +93,8 @@ class Storm {
     }
     return what;
   }
+
+  bool fillAds = true;  // now and then an advert arrives between the steps
 
   bool clean() const { return clean_; }
   long pressed(Kind k) const { return pressed_[static_cast<int>(k)]; }
@@ -124,13 +126,13 @@ class Storm {
       return "node " + platform::pathFrom(*scene, *n);
     }
     if (kind != Kind::WindowTap && kind != Kind::AnyNode && vanity) {
+      if (boundGame_ != game_.id || boundLoad_ != game_.loadsCompleted) bindButtons(*scene);
       std::vector<platform::Node*> shown;
       std::vector<const std::string*> paths;
-      for (const auto& p : buttons_[static_cast<int>(vanity->variant())][static_cast<int>(kind)]) {
-        platform::Node* n = scene->find(p);
-        if (n && n->shownInTree()) {
+      for (const auto& [n, p] : bound_[static_cast<int>(kind)]) {
+        if (n->shownInTree()) {
           shown.push_back(n);
-          paths.push_back(&p);
+          paths.push_back(p);
         }
       }
       // Into the done view only now and then, so most of the storm edits.
@@ -143,9 +145,10 @@ class Storm {
     }
     // Mostly on the doll scene, now and then anywhere, the launchers around it too.
     platform::Point p;
-    const LaidOut area = scene ? laidOut(game_.loader().contentName()) : LaidOut{};
-    if (scene && area.width > 0 && !roll(10)) {
-      std::uniform_real_distribution<double> ux(0, area.width), uy(0, area.height);
+    const auto [width, height] =
+        scene ? sceneSize(game_.loader().contentName()) : std::pair<double, double>{0, 0};
+    if (scene && width > 0 && !roll(20)) {
+      std::uniform_real_distribution<double> ux(0, width), uy(0, height);
       p = game_.stage.designToWindow().apply(
           scene->matrixToTop().apply(platform::Point{ux(rng_), uy(rng_)}));
     } else {
@@ -156,6 +159,19 @@ class Storm {
     const double x = p.x, y = p.y;
     count(Kind::WindowTap, game_.tap(x, y));
     return "tap " + std::to_string(x) + "," + std::to_string(y);
+  }
+
+  // The buttons of the scene on show, found once per load.
+  void bindButtons(platform::Node& scene) {
+    boundGame_ = game_.id;
+    boundLoad_ = game_.loadsCompleted;
+    const auto& paths = buttons_[static_cast<int>(game_.vanity()->variant())];
+    for (int k = 0; k < kKindCount; ++k) {
+      bound_[k].clear();
+      for (const auto& p : paths[k]) {
+        if (platform::Node* n = scene.find(p)) bound_[k].emplace_back(n, &p);
+      }
+    }
   }
 
   static void collectShown(platform::Node& node, std::vector<platform::Node*>& out) {
@@ -180,15 +196,39 @@ class Storm {
   }
 
   // Per thousand steps; the launcher reloads a whole scene, so it comes less often.
-  static constexpr std::array<int, kKindCount> kWeights = {2,   110, 110, 200, 110, 50,
+  static constexpr std::array<int, kKindCount> kWeights = {1,   110, 110, 200, 110, 50,
                                                            100, 60,  40,  30,  150, 36};
 
   Game& game_;
   std::mt19937_64 rng_;
   std::string home_;
   std::array<std::array<std::vector<std::string>, kKindCount>, 3> buttons_;
+  std::array<std::vector<std::pair<platform::Node*, const std::string*>>, kKindCount> bound_;
+  long boundGame_ = 0, boundLoad_ = -1;
   std::array<long, kKindCount> pressed_{};
   bool clean_ = true;
 };
+
+}  // namespace rel
+
+namespace rel {
+
+// After a fault: a scene switch, a pick and a short storm still work, with every invariant.
+inline void expectGameGoesOn(Game& game, std::uint64_t seed = 5) {
+  EXPECT_TRUE(game.launch("reel4f"));
+  game.run();
+  ASSERT_NE(game.vanity(), nullptr) << "the scene switch did not load its scene";
+  EXPECT_EQ(game.loader().contentName(), "reel4f");
+  EXPECT_TRUE(game.click(game.node("btns/dress_1")));
+  EXPECT_TRUE(game.click(game.node("brder/dress_1_3")));
+  game.run();
+  EXPECT_TRUE(game.node("body/tops/dress_3").visible());
+  Storm storm(game, seed, "reel4f");
+  for (int i = 0; i < 200; ++i) {
+    const std::string what = storm.step();
+    ASSERT_EQ(brokenInvariant(game), "") << "after " << what;
+  }
+  EXPECT_TRUE(storm.clean());
+}
 
 }  // namespace rel
