@@ -2,6 +2,9 @@
 // whose start-up requests the start scene (delivered by the loop later, as in play).
 #include "app/app.hpp"
 
+#include <chrono>
+#include <random>
+
 #include "dressup/register.hpp"
 #include "platform/ads/fake_sdk.hpp"
 #include "platform/ads/house_sdk.hpp"
@@ -11,6 +14,13 @@
 #include "shell/register.hpp"
 
 namespace app {
+
+std::uint64_t freshSeed() {
+  std::random_device entropy;
+  const auto clock =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^ clock;
+}
 
 App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
          std::unique_ptr<platform::FileSource> files)

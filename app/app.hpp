@@ -33,6 +33,10 @@ struct AppOptions {
   std::int64_t houseAdIntervalMs = 60000;  // at most one show per interval
 };
 
+// A seed for a player's game, so that every session shuffles differently (scripts and tests pass
+// their own, fixed one).
+std::uint64_t freshSeed();
+
 class App {
  public:
   // A null mixer or file source gets the headless one (NullMixer, the scenes folder on disk).

@@ -119,9 +119,8 @@ int runRenderCommand(const Args& args) {
   }
 
   // Scenes beside it (the menu's start scene) are found in the same folder.
-  std::string folder = std::filesystem::path(file).parent_path().string();
-  if (folder.empty()) folder = ".";
-  HeadlessRuntime headless(folder);
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  HeadlessRuntime headless(parent.empty() ? std::string(".") : parent.string());
   platform::Runtime runtime = headless.runtime();
   // Artwork without a root class is drawn as it is.
   if (!doc.info.className.empty()) {

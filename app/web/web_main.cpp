@@ -28,7 +28,9 @@ class WebGame {
     auto files = std::make_unique<WebFileSource>();
     mixer_ = mixer.get();
     files_ = files.get();
-    app_ = std::make_unique<App>(AppOptions{}, std::move(mixer), std::move(files));
+    AppOptions options;
+    options.seed = freshSeed();
+    app_ = std::make_unique<App>(options, std::move(mixer), std::move(files));
     pointer_ = std::make_unique<PointerInput>(*app_);
   }
 

@@ -287,7 +287,9 @@ TEST(SceneBuilder, MutatedFilesNeverCrash) {
       }
       if (round % 50 == 0) text.resize(random() % text.size());
       const SceneDocument doc = readScene(text);
-      if (doc.ok()) EXPECT_TRUE(doc.root);
+      if (doc.ok()) {
+        EXPECT_TRUE(doc.root);
+      }
     }
   }
 }
