@@ -108,11 +108,12 @@ class DollScene:
                                    for i, it in enumerate(t["shoes"], 1)]))
         worn_top = worn_bottom = 1 if v == "B" else 0
         worn_one = {"A": 1, "B": 0, "C": 4}[v]
-        # One-pieces under bottoms and tops: a top or skirt picked over a dress shows at once.
-        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one)
-                                     for i, it in enumerate(t["onepieces"], 1)]))
+        # Bottoms, then one-pieces, then tops: a dress picked over a skirt covers it, and a top
+        # picked over a dress shows at once.
         kids.append(d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom)
                                      for i, it in enumerate(t["bottoms"], 1)]))
+        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one)
+                                     for i, it in enumerate(t["onepieces"], 1)]))
         kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top)
                                   for i, it in enumerate(t["tops"], 1)]))
         if v in "AC":
