@@ -2,6 +2,7 @@
 // includes pugixml (the web build leaves it out). Refuses DOCTYPEs, so no entity is ever
 // declared, let alone expanded; only the five standard escapes and character references remain.
 #include <algorithm>
+#include <cstring>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -38,8 +39,16 @@ class PugiElement final : public XmlElement {
 
   std::string_view name() const override { return node_.name(); }
   std::optional<std::string> attribute(std::string_view qualifiedName) const override {
+    // Compared in place, first letters first: the builder asks for many names per element, and
+    // measuring every attribute name was most of a scene's read time.
+    if (qualifiedName.empty()) return std::nullopt;
     for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
-      if (qualifiedName == a.name()) return std::string(a.value());
+      const char* name = a.name();
+      if (name[0] != qualifiedName[0]) continue;
+      if (std::strncmp(name, qualifiedName.data(), qualifiedName.size()) == 0 &&
+          std::strlen(name) == qualifiedName.size()) {
+        return std::string(a.value());
+      }
     }
     return std::nullopt;
   }
