@@ -12,9 +12,10 @@
 #include "app/app.hpp"
 #include "app/commands.hpp"
 #include "app/desktop/desktop_window.hpp"
-#include "app/desktop/pointer_input.hpp"
 #include "app/desktop/sdl_mixer.hpp"
+#include "app/frame_clock.hpp"
 #include "app/options.hpp"
+#include "app/pointer_input.hpp"
 #include "app/script_driver.hpp"
 #include "platform/file_source.hpp"
 
@@ -47,7 +48,6 @@ class DesktopGame {
   void followWindowSize();
   void drawIfDirty();
   void printFrameStats() const;
-  void tick();
   // One line of the script; false once it has ended, with the status in `status_`.
   bool scriptStep();
 
@@ -133,12 +133,6 @@ void DesktopGame::printFrameStats() const {
             << " ms\n";
 }
 
-void DesktopGame::tick() {
-  platform::Stage& stage = app_.stage();
-  app_.loop().post([&stage] { stage.tick(); });
-  app_.loop().runPending();
-}
-
 bool DesktopGame::scriptStep() {
   std::string line;
   if (!std::getline(*script_, line)) return false;
@@ -165,32 +159,15 @@ int DesktopGame::run(std::istream* script) {
     driver_ = std::make_unique<ScriptDriver>(app_, std::cout, hooks);
   }
   followWindowSize();
-  const double frameMs = 1000.0 / std::max(1.0, app_.fps());
-  platform::EventLoop& loop = app_.loop();
-  std::uint64_t last = SDL_GetTicks64();
-  double nextTick = static_cast<double>(last);
-
+  FrameClock clock(app_);
+  auto now = [] { return static_cast<double>(SDL_GetTicks64()); };
   while (!quit_) {
     // Sleep until the next tick or the next timer of the loop, whichever comes first.
-    double wait = nextTick - static_cast<double>(SDL_GetTicks64());
-    if (const std::int64_t due = loop.nextTimerAt(); due >= 0) {
-      wait = std::min(wait, static_cast<double>(due - loop.now()));
-    }
+    const double wait = clock.msUntilNext(now());
     SDL_Event event;
     if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait) + 1)) handle(event);
     while (!quit_ && SDL_PollEvent(&event)) handle(event);
-
-    const std::uint64_t now = SDL_GetTicks64();
-    loop.advance(static_cast<std::int64_t>(now - last));
-    last = now;
-    if (static_cast<double>(now) >= nextTick) {
-      tick();
-      nextTick += frameMs;
-      // After a stall (a dragged window), start afresh instead of catching up.
-      if (nextTick < static_cast<double>(now)) nextTick = static_cast<double>(now) + frameMs;
-      if (script_ && !scriptStep()) break;
-    }
-    loop.runPending();
+    if (clock.advanceTo(now()) && script_ && !scriptStep()) break;
     drawIfDirty();
   }
   printFrameStats();

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/desktop/pointer_input.hpp"
+#include "app/frame_clock.hpp"
+#include "app/pointer_input.hpp"
 #include "app/web/web_file_source.hpp"
 #include "app/web/web_mixer.hpp"
 #include "platform/ads/house_sdk.hpp"
@@ -42,7 +43,7 @@ class WebGame {
         return;
       }
       started_ = true;
-      frameMs_ = 1000.0 / std::max(1.0, app_->fps());
+      clock_ = std::make_unique<FrameClock>(*app_);
       applySize();
     });
   }
@@ -55,25 +56,8 @@ class WebGame {
 
   // One animation frame of the page, at `nowMs` on its clock.
   void frame(double nowMs) {
-    platform::EventLoop& loop = app_->loop();
-    if (lastMs_ < 0) {
-      lastMs_ = nowMs;
-      nextTick_ = nowMs;
-    }
-    const double elapsed = nowMs - lastMs_;
-    if (elapsed >= 1) {
-      const auto whole = static_cast<std::int64_t>(elapsed);
-      loop.advance(whole);
-      lastMs_ += static_cast<double>(whole);
-    }
-    if (started_ && nowMs >= nextTick_) {
-      platform::Stage& stage = app_->stage();
-      loop.post([&stage] { stage.tick(); });
-      nextTick_ += frameMs_;
-      // After a stall (a hidden tab), start afresh instead of catching up.
-      if (nextTick_ < nowMs) nextTick_ = nowMs + frameMs_;
-    }
-    loop.runPending();
+    if (!clock_) return;
+    clock_->advanceTo(nowMs);
     draw();
   }
 
@@ -119,13 +103,10 @@ class WebGame {
   void draw() {
     platform::Stage& stage = app_->stage();
     if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return;
-    // A resized canvas has lost its pixels: all of it is drawn again.
-    const std::optional<platform::Rect> clip =
-        fullRedraw_ || canvas_.wantsFullRedraw() ? std::nullopt : platform::damagePixels(stage);
-    const bool full = !clip || (clip->left <= 0 && clip->top <= 0 &&
-                                clip->right >= canvas_.width() && clip->bottom >= canvas_.height());
-    platform::drawStage(canvas_, stage, {255, 255, 255}, full ? std::nullopt : clip);
-    if (full) canvas_.finishFullRedraw();
+    // A resized canvas has lost its pixels, and stale paths pile up: all of it is drawn again.
+    const bool everything = fullRedraw_ || canvas_.wantsFullRedraw();
+    platform::drawDamage(canvas_, stage, {255, 255, 255}, everything);
+    if (everything || stage.fullRedraw()) canvas_.finishFullRedraw();
     stage.markDrawn();
     fullRedraw_ = false;
   }
@@ -137,8 +118,7 @@ class WebGame {
   platform::Canvas2dCanvas canvas_;
   bool started_ = false;
   bool fullRedraw_ = true;
-  double frameMs_ = 1000.0 / 24;
-  double lastMs_ = -1, nextTick_ = 0;
+  std::unique_ptr<FrameClock> clock_;
 };
 
 // The one game of the page, for the calls that come from it.

@@ -1,6 +1,6 @@
 // Pointer presses on the stage, delivered on the loop like every other event. A node pointer
 // kept between two events is only used after it has been found in the tree again.
-#include "app/desktop/pointer_input.hpp"
+#include "app/pointer_input.hpp"
 
 #include "app/app.hpp"
 #include "platform/click_dispatch.hpp"
