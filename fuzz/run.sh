@@ -10,6 +10,9 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
 fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# shellcheck source=tools/lib.sh
+. tools/lib.sh
+install_missing clang libclang-rt-14-dev cmake make libpugixml-dev
 jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
 
 cmake --preset fuzz >/dev/null

@@ -137,6 +137,14 @@ class Game {
     root.setRootClass(classes_.find(doc.info.className)->create(root, doc.info, runtime_));
     loader_ = dynamic_cast<platform::Loader*>(root.rootClass()->field("Load"));
     ASSERT_NE(loader_, nullptr);
+    // After the shell's own handler: which launcher ran last, however it was reached.
+    for (int i = 1; i <= 10; ++i) {
+      const std::string name = "reel" + std::to_string(i) + "f";
+      root.childNamed(name)->onClick({this, "test"}, [this, name](const platform::ClickEvent&) {
+        lastLaunched = name;
+        ++switches;
+      });
+    }
     // After the shell's own handlers: the doll as its file lays it out, before any click.
     loader_->onComplete({this, "test"}, [this](const platform::LoadEvent& e) {
       ++loadsCompleted;
@@ -179,7 +187,6 @@ class Game {
   bool launch(const std::string& launcher) {
     platform::Node* n = outer_->childNamed(launcher);
     EXPECT_NE(n, nullptr) << launcher;
-    ++switches;
     return n ? click(*n) : false;
   }
 
@@ -202,7 +209,8 @@ class Game {
   platform::Stage stage;
   DelayedFiles files{loop};
   platform::NullMixer mixer{loop, files};
-  long clicks = 0, taps = 0, switches = 0;
+  long clicks = 0, taps = 0, switches = 0;  // switches: launcher clicks, however made
+  std::string lastLaunched;
   // Which game and which completed load: what cached node pointers are good for.
   const long id = nextId();
   long loadsCompleted = 0;

@@ -109,9 +109,7 @@ TEST(HostileScenes, AsDollSceneLeaveTheContainerEmptyAndTheNextLauncherWorks) {
     game.files.put("reel3f.svg", f.bytes);
     game.start();
     ASSERT_FALSE(HasFatalFailure());
-    game.run();
-    ASSERT_NE(game.vanity(), nullptr) << "the start scene did not load";
-
+    // While the start scene still loads, which gives that load up.
     EXPECT_TRUE(game.launch("reel3f"));
     game.run();
     for (int i = 0; i < 3; ++i) game.tick();

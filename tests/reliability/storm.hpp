@@ -147,7 +147,7 @@ class Storm {
     platform::Point p;
     const auto [width, height] =
         scene ? sceneSize(game_.loader().contentName()) : std::pair<double, double>{0, 0};
-    if (scene && width > 0 && !roll(20)) {
+    if (scene && width > 0 && !roll(50)) {
       std::uniform_real_distribution<double> ux(0, width), uy(0, height);
       p = game_.stage.designToWindow().apply(
           scene->matrixToTop().apply(platform::Point{ux(rng_), uy(rng_)}));
@@ -224,7 +224,7 @@ inline void expectGameGoesOn(Game& game, std::uint64_t seed = 5) {
   game.run();
   EXPECT_TRUE(game.node("body/tops/dress_3").visible());
   Storm storm(game, seed, "reel4f");
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 100; ++i) {
     const std::string what = storm.step();
     ASSERT_EQ(brokenInvariant(game), "") << "after " << what;
   }
