@@ -70,8 +70,14 @@ bool App::start() {
 
 bool App::startWith(const std::string& menuBytes) {
   platform::SceneDocument doc = platform::readScene(menuBytes);
-  if (doc.ok()) platform::validateRootClass(doc, classes_);
-  if (!doc.ok()) {
+  if (doc.ok()) {
+    stage_->setDesignSize(doc.info.width, doc.info.height);
+    stage_->setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
+    fps_ = doc.info.fps > 0 ? doc.info.fps : 24;
+  }
+  // On the stage before its class runs: the shell's start-up is the outer scene's.
+  outerRoot_ = platform::attachScene(*stage_, doc, *runtime_);
+  if (!outerRoot_) {
     for (const auto& p : doc.problems) {
       if (p.fatal) {
         startError_ = "menu.svg:" + std::to_string(p.line) + ": " + p.message;
@@ -80,14 +86,6 @@ bool App::startWith(const std::string& menuBytes) {
     }
     return false;
   }
-  stage_->setDesignSize(doc.info.width, doc.info.height);
-  stage_->setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
-  fps_ = doc.info.fps > 0 ? doc.info.fps : 24;
-
-  platform::Node& root = stage_->addChild(std::move(doc.root));
-  outerRoot_ = &root;
-  const platform::RootClassType* type = classes_.find(doc.info.className);
-  root.setRootClass(type->create(root, doc.info, *runtime_));
   return true;
 }
 

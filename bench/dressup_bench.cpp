@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/headless.hpp"
 #include "dressup/register.hpp"
 #include "platform/ads/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
@@ -42,33 +43,15 @@ std::string sceneBytes(const std::string& scene) {
 }
 
 // The services a scene's root class is constructed on, as the loader gives them.
-struct Headless {
-  Headless() : files(DRESSUP_SCENES), mixer(loop, files), seeded(0), random(seeded), ads(loop) {
-    shell::registerShell(classes);
-    dressup::registerDressup(classes);
-  }
-  ~Headless() {
-    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
-  }
-  platform::Runtime runtime() {
-    return platform::Runtime{loop, stage, mixer,   random,
-                             ads,  files, classes, platform::AdSettings{"bench", "bench"}};
-  }
-  platform::EventLoop loop;
-  platform::Stage stage;
-  platform::DiskFileSource files;
-  platform::NullMixer mixer;
-  platform::SeededRandom seeded;
-  platform::ScriptedRandom random;
-  platform::FakeSdk ads;
-  platform::RootClassRegistry classes;
+struct Headless : app::HeadlessServices {
+  Headless() : HeadlessServices(DRESSUP_SCENES) {}
 };
 
 // Reading a scene file and constructing its root class, as a scene load does.
 void BM_ReadScene(benchmark::State& state, const char* scene) {
   const std::string bytes = sceneBytes(scene);
   Headless headless;
-  platform::Runtime runtime = headless.runtime();
+  platform::Runtime runtime = headless.runtime;
   for (auto _ : state) {
     platform::SceneDocument doc = platform::readScene(bytes);
     platform::createRootClass(doc, runtime);
@@ -95,7 +78,7 @@ void BM_RsvgRead(benchmark::State& state, const char* scene) {
 // The file alone on a stage of the given size, in its start state, as `dressup render` draws it.
 void BM_SceneRedraw(benchmark::State& state, const char* scene, Size size) {
   Headless headless;
-  platform::Runtime runtime = headless.runtime();
+  platform::Runtime runtime = headless.runtime;
   platform::SceneDocument doc = platform::readScene(sceneBytes(scene));
   platform::createRootClass(doc, runtime);
   if (!doc.ok()) return state.SkipWithError("no scene");

@@ -6,20 +6,12 @@
 #include <string>
 
 #include "app/commands.hpp"
+#include "app/headless.hpp"
 #include "app/options.hpp"
-#include "dressup/register.hpp"
-#include "platform/ads/fake_sdk.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
-#include "platform/mixer.hpp"
-#include "platform/random.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/stage.hpp"
-#include "shell/register.hpp"
 
 namespace app {
 namespace {
@@ -52,32 +44,6 @@ void printProblems(const std::string& file, const platform::SceneDocument& doc) 
   }
   if (!any) std::cerr << file << ": not a scene\n";
 }
-
-// The headless services a scene's root class runs on while it is constructed.
-struct HeadlessRuntime {
-  explicit HeadlessRuntime(const std::string& folder)
-      : files(folder), mixer(loop, files), seeded(0), random(seeded), ads(loop) {
-    shell::registerShell(classes);
-    dressup::registerDressup(classes);
-  }
-  ~HeadlessRuntime() {
-    // The scene goes before the services its root class points at.
-    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
-  }
-  platform::Runtime runtime() {
-    return platform::Runtime{loop, stage, mixer,   random,
-                             ads,  files, classes, platform::AdSettings{"render", "render"}};
-  }
-
-  platform::EventLoop loop;
-  platform::Stage stage;
-  platform::DiskFileSource files;
-  platform::NullMixer mixer;
-  platform::SeededRandom seeded;
-  platform::ScriptedRandom random;
-  platform::FakeSdk ads;
-  platform::RootClassRegistry classes;
-};
 
 }  // namespace
 
@@ -120,20 +86,18 @@ int runRenderCommand(const Args& args) {
 
   // Scenes beside it (the menu's start scene) are found in the same folder.
   const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  HeadlessRuntime headless(parent.empty() ? std::string(".") : parent.string());
-  platform::Runtime runtime = headless.runtime();
-  // Artwork without a root class is drawn as it is.
-  if (!doc.info.className.empty()) {
-    platform::createRootClass(doc, runtime);
-    if (!doc.ok()) {
-      printProblems(file, doc);
-      return 1;
-    }
-  }
+  HeadlessServices headless(parent.empty() ? std::string(".") : parent.string());
+  platform::Runtime& runtime = headless.runtime;
   platform::Stage& stage = headless.stage;
-  platform::Node& root = stage.addChild(std::move(doc.root));
+  platform::Node* root = nullptr;
+  if (doc.info.className.empty()) {
+    root = &stage.addChild(std::move(doc.root));  // artwork without a root class, as it is
+  } else if (!(root = platform::attachScene(stage, doc, runtime))) {
+    printProblems(file, doc);
+    return 1;
+  }
   // The shell takes `play1` away as a scene arrives; the player never sees it.
-  if (platform::Node* play1 = root.childNamed("play1")) play1->setVisible(false);
+  if (platform::Node* play1 = root->childNamed("play1")) play1->setVisible(false);
   // Whatever the start-up requested (the menu's start scene) arrives before the picture.
   headless.loop.runPending();
 

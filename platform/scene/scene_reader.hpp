@@ -43,6 +43,10 @@ SceneDocument buildScene(const XmlElement& root, const SceneLimits& limits = {})
 // missing class become fatal problems and leave no root class. On success the root class is set
 // on doc.root.
 void createRootClass(SceneDocument& doc, Runtime& runtime);
+// The same, with the scene put under `parent` as its top child first, so that its class is
+// constructed where it will run (the outer scene's on the stage). On a refusal the scene leaves
+// `parent` again (back in doc.root) and nullptr comes back, the reasons in doc.problems.
+Node* attachScene(Node& parent, SceneDocument& doc, Runtime& runtime);
 // The checks createRootClass would make, without constructing anything.
 void validateRootClass(SceneDocument& doc, const RootClassRegistry& classes);
 

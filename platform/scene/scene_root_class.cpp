@@ -46,26 +46,48 @@ void validateRootClass(SceneDocument& doc, const RootClassRegistry& classes) {
   checkedType(doc, classes);
 }
 
+namespace {
+
+// Constructs the class on `root`, wherever it is; a refusal becomes a problem.
+std::unique_ptr<RootClass> construct(const RootClassType& type, Node& root, SceneDocument& doc,
+                                     Runtime& runtime) {
+  const int line = root.sourceLine();
+  std::unique_ptr<RootClass> instance;
+  try {
+    if (type.create) instance = type.create(root, doc.info, runtime);
+  } catch (const std::exception& e) {
+    doc.problems.push_back({line, doc.info.className + " refused the scene: " + e.what(), true});
+    return nullptr;
+  } catch (...) {
+    instance.reset();
+  }
+  if (!instance) doc.problems.push_back({line, doc.info.className + " refused the scene", true});
+  return instance;
+}
+
+}  // namespace
+
 void createRootClass(SceneDocument& doc, Runtime& runtime) {
   if (!doc.ok()) return;
   const RootClassType* type = checkedType(doc, runtime.classes);
   if (!type) return;
-  const int line = doc.root->sourceLine();
-  std::unique_ptr<RootClass> instance;
-  try {
-    if (type->create) instance = type->create(*doc.root, doc.info, runtime);
-  } catch (const std::exception& e) {
-    doc.problems.push_back({line, doc.info.className + " refused the scene: " + e.what(), true});
-    return;
-  } catch (...) {
-    doc.problems.push_back({line, doc.info.className + " refused the scene", true});
-    return;
+  if (auto instance = construct(*type, *doc.root, doc, runtime)) {
+    doc.root->setRootClass(std::move(instance));
   }
+}
+
+Node* attachScene(Node& parent, SceneDocument& doc, Runtime& runtime) {
+  if (!doc.ok()) return nullptr;
+  const RootClassType* type = checkedType(doc, runtime.classes);
+  if (!type) return nullptr;
+  Node& root = parent.addChild(std::move(doc.root));
+  auto instance = construct(*type, root, doc, runtime);
   if (!instance) {
-    doc.problems.push_back({line, doc.info.className + " refused the scene", true});
-    return;
+    doc.root = parent.removeChild(root);
+    return nullptr;
   }
-  doc.root->setRootClass(std::move(instance));
+  root.setRootClass(std::move(instance));
+  return &root;
 }
 
 }  // namespace platform

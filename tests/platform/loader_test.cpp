@@ -10,6 +10,7 @@
 #include "platform/random.hpp"
 #include "platform/root_class.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene/scene_reader.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -23,7 +24,11 @@ std::string scene(const std::string& extra = "") {
 
 struct Probe : RootClass {
   static inline int created = 0;
-  explicit Probe(Node&) { ++created; }
+  static inline const Node* constructedUnder = nullptr;
+  explicit Probe(Node& root) {
+    ++created;
+    constructedUnder = root.parent();
+  }
 };
 
 struct LoaderFixture : ::testing::Test {
@@ -113,6 +118,21 @@ TEST_F(LoaderFixture, UnloadAndStopDiscardsTheSceneAndStopsItsSounds) {
   EXPECT_EQ(loader.content(), nullptr);
   EXPECT_EQ(mixer.playing(), 1);
   EXPECT_EQ(mixer.masterVolume(), 1);
+}
+
+TEST_F(LoaderFixture, AttachSceneConstructsTheClassWhereItWillRun) {
+  SceneDocument doc = readScene(scene());
+  Node* root = attachScene(stage, doc, runtime);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Probe::constructedUnder, &stage);
+  EXPECT_EQ(stage.children().back().get(), root);
+
+  const std::size_t before = stage.children().size();
+  SceneDocument refused = readScene(R"(<svg xmlns:dressup="urn:dressup:scene:1" width="1"
+      height="1" dressup:class="Probe"><g id="other"/></svg>)");
+  EXPECT_EQ(attachScene(stage, refused, runtime), nullptr);
+  EXPECT_EQ(stage.children().size(), before) << "a refused scene leaves nothing behind";
+  EXPECT_FALSE(refused.ok());
 }
 
 TEST(Wav, DurationComesFromTheHeader) {
