@@ -25,8 +25,8 @@ echo "== soak under AddressSanitizer and LeakSanitizer: 500 settled switches, 20
 ASAN_OPTIONS=detect_leaks=1 DRESSUP_SOAK_SWITCHES=500 DRESSUP_SOAK_TAPS=20000 \
   build-asan/bin/reliability_tests --gtest_filter='LongSession.*'
 
-echo "== tap storm: 500000 steps per variant"
-DRESSUP_STORM_TAPS=500000 build/bin/reliability_tests --gtest_filter='Variants/TapStorm.*'
+echo "== tap storms: 500000 steps per variant, 250000 with the house advert"
+DRESSUP_STORM_TAPS=500000 build/bin/reliability_tests --gtest_filter='Variants/TapStorm.*:TapStormWithHouseAdvert.*'
 
 echo "== ad-loaded storm: 200000 events"
 DRESSUP_AD_EVENTS=200000 build/bin/reliability_tests --gtest_filter='AdLoadedStorm.*'

@@ -116,8 +116,8 @@ class RaisingAdLoaded : public ::testing::TestWithParam<RaiseCase> {};
 TEST_P(RaisingAdLoaded, IsAbsorbedAndTheGameGoesOn) {
   const RaiseCase c = GetParam();
   RaisingSdk* sdk = nullptr;
-  Game game(3, [&](platform::EventLoop& loop) {
-    auto made = std::make_unique<RaisingSdk>(loop, c.raise, c.insideLoad);
+  Game game(3, [&](Game& g) {
+    auto made = std::make_unique<RaisingSdk>(g.loop, c.raise, c.insideLoad);
     sdk = made.get();
     return made;
   });

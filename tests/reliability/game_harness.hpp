@@ -105,14 +105,16 @@ struct LaidOut {
   double x = 0, scaleX = 1, scaleY = 1;
 };
 
-using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(platform::EventLoop&)>;
+class Game;
+// Makes the game's advert SDK from its services (the loop, the stage, files, mixer, classes).
+using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(Game&)>;
 
 // One game, started as the app starts it: the menu on the stage, its shell constructed, the
 // start scene requested. Services are members, declared before the stage's scenes need them.
 class Game {
  public:
   explicit Game(std::uint64_t seed = 1, SdkMaker makeSdk = {})
-      : seeded_(seed), random_(seeded_), sdk_(makeSdk ? makeSdk(loop) : fake(loop)) {
+      : seeded_(seed), random_(seeded_), sdk_(makeSdk ? makeSdk(*this) : fake(loop)) {
     for (const auto& [path, bytes] : shippedFiles()) files.put(path, bytes);
     shell::registerShell(classes_);
     dressup::registerDressup(classes_);
@@ -202,6 +204,7 @@ class Game {
     if (!n) throw std::runtime_error("no node " + path);
     return *n;
   }
+  const platform::RootClassRegistry& classes() const { return classes_; }
   platform::FakeSdk* fakeAds() const { return dynamic_cast<platform::FakeSdk*>(sdk_.get()); }
   platform::InterstitialSdk& ads() const { return *sdk_; }
 
@@ -227,8 +230,8 @@ class Game {
 
   platform::SeededRandom seeded_;
   platform::ScriptedRandom random_;
+  platform::RootClassRegistry classes_;  // filled in the constructor, before anything runs
   std::unique_ptr<platform::InterstitialSdk> sdk_;
-  platform::RootClassRegistry classes_;
   platform::Runtime runtime_{loop,  stage, mixer,    random_,
                              *sdk_, files, classes_, {"app-id", "unit-id"}};
   platform::Node* outer_ = nullptr;

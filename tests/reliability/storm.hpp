@@ -78,7 +78,9 @@ class Storm {
   // One tap or click, the loop run after it; returns what was pressed.
   std::string step() {
     const Kind kind = chooseKind();
-    std::string what = press(kind);
+    // While a full-screen advert is up, a player can only tap it.
+    std::string what = game_.stage.modal() ? press(Kind::WindowTap) : press(kind);
+    if (clockMs) game_.advance(clockMs);
     game_.run();
     if (roll(20)) game_.tick();
     if (fillAds && roll(50)) {
@@ -94,7 +96,8 @@ class Storm {
     return what;
   }
 
-  bool fillAds = true;  // now and then an advert arrives between the steps
+  bool fillAds = true;       // now and then an advert arrives between the steps (fake SDK)
+  std::int64_t clockMs = 0;  // how far the clock moves on after each step
 
   bool clean() const { return clean_; }
   long pressed(Kind k) const { return pressed_[static_cast<int>(k)]; }

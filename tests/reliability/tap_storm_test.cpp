@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/house_sdk.hpp"
 #include "tests/reliability/game_harness.hpp"
 #include "tests/reliability/invariants.hpp"
 #include "tests/reliability/storm.hpp"
@@ -53,6 +54,50 @@ TEST_P(TapStorm, InvariantsHoldAfterEveryTap) {
   RecordProperty("taps", static_cast<int>(game.taps + game.clicks));
   std::printf("[ storm    ] %s: %ld taps, %ld clicks, %ld scene switches\n", c.launcher, game.taps,
               game.clicks, game.switches);
+}
+
+// The same with the house advert, which comes up full-screen over the game every few seconds of
+// the clock and takes every tap until its close button is hit.
+TEST(TapStormWithHouseAdvert, InvariantsHoldAndEveryAdvertCloses) {
+  const long taps = envCount("DRESSUP_STORM_TAPS", 20000) / 2;
+  platform::HouseSdk* house = nullptr;
+  Game game(44, [&](Game& g) {
+    auto made = std::make_unique<platform::HouseSdk>(g.loop, g.stage, g.files, g.mixer, g.classes(),
+                                                     platform::HouseSdk::Options{300, 3000});
+    house = made.get();
+    return made;
+  });
+  game.start();
+  ASSERT_FALSE(HasFatalFailure());
+  game.run();
+  ASSERT_TRUE(game.launch("reel1f"));
+  game.run();
+  Storm storm(game, 44, "reel1f");
+  storm.clockMs = 20;
+  long modalSteps = 0;
+  for (long i = 0; i < taps; ++i) {
+    const std::string what = storm.step();
+    ASSERT_TRUE(storm.clean()) << "tap " << i << " (" << what << "): a handler threw";
+    ASSERT_EQ(brokenInvariant(game), "") << "after tap " << i << " (" << what << ")";
+    // The advert is up only while it is the stage's modal node and its top child.
+    if (platform::Node* shown = house->shown()) {
+      ++modalSteps;
+      ASSERT_EQ(game.stage.modal(), shown);
+    } else {
+      ASSERT_EQ(game.stage.modal(), nullptr);
+    }
+  }
+  EXPECT_GT(house->showCount(), 10);
+  // Random taps closed all but the last; its close button takes that one down too.
+  if (platform::Node* shown = house->shown()) {
+    EXPECT_TRUE(game.click(*shown->find("close")));
+    game.run();
+  }
+  EXPECT_EQ(house->shown(), nullptr);
+  EXPECT_EQ(game.stage.modal(), nullptr);
+  expectGameGoesOn(game);
+  std::printf("[ storm    ] house advert: %ld steps, %d adverts shown, %ld steps under one\n", taps,
+              house->showCount(), modalSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TapStorm,
