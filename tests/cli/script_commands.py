@@ -51,6 +51,46 @@ CASES = [
     ("the music plays, and stops with the scene",
      "run\nsounds\nclick /reel5f\nsounds\nrun\nsounds\n",
      "sounds playing=1\nsounds playing=0\nsounds playing=1\n"),
+    ("variant B played: zoom, done view, the pant rules, accessory 1 with its second node, a "
+     "scripted shuffle",
+     "run\nclick /reel4f\nrun\nclick btns/plus\nclick btns/plus\nclick btns/plus\nget body\n"
+     "click btns/ok\nget body\nget brder\nclick brder/c_3\nclick btns/for_back\nget body\n"
+     "click btns/dress_2\nclick brder/dress_2_4\nget body/pant\nclick body/tops/dress_1\n"
+     "get body/pant\nclick btns/accs\nclick brder/c_48\nget body/accs_7\n"
+     "draws 0 0 0 0 0 0 0\nclick btns/shuffle\nget body/tops/dress_1\nget body/accs_7\n"
+     "get body/pant\nclick _on\nvolume\n",
+     "body visible=1 frame=0 tint=0,0,0 x=420 y=150 scale=1.3000000000000003,1.3000000000000003\n"
+     "body visible=1 frame=0 tint=0,0,0 x=630 y=150 scale=1.3000000000000003,1.3000000000000003\n"
+     "brder visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "hidden brder/c_3\n"
+     "body visible=1 frame=0 tint=0,0,0 x=420 y=150 scale=1.3000000000000003,1.3000000000000003\n"
+     "body/pant visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/pant visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/accs_7 visible=1 frame=0 tint=64,220,208 x=0 y=0 scale=1,1\n"
+     "body/tops/dress_1 visible=1 frame=0 tint=-48,242,244 x=0 y=0 scale=1,1\n"
+     "body/accs_7 visible=1 frame=0 tint=64,220,208 x=0 y=0 scale=1,1\n"
+     "body/pant visible=0 frame=0 tint=-90,-143,71 x=0 y=0 scale=1,1\n"
+     "volume=0\n"),
+    ("variant C starts in one-piece 4; a top picked over it hides pant, taking it off shows pant",
+     "run\nclick /reel7f\nrun\nget body/dress_3/dress_4\nget body/dress_3/dress_1\n"
+     "click btns/dress_1\nclick brder/dress_1_2\nget body/pant\nclick body/tops/dress_2\n"
+     "get body/pant\nget body/dress_3/dress_4\n",
+     "body/dress_3/dress_4 visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/dress_3/dress_1 visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/pant visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/pant visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/dress_3/dress_4 visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"),
+    ("variant A: the hair colour reaches the eyebrows; hairstyles and highlight frames follow",
+     "run\nclick /reel1f\nrun\nclick brder/c_20\nget body/eyebrows\nclick brder/bang03\n"
+     "click brder/hair04\nget body/bang/hair_3\nget body/hair_hl\nget body/bang_hl\n",
+     "body/eyebrows visible=1 frame=0 tint=0,0,255 x=0 y=0 scale=1,1\n"
+     "body/bang/hair_3 visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/hair_hl visible=1 frame=4 tint=0,0,0 x=0 y=0 scale=1,1\n"
+     "body/bang_hl visible=1 frame=3 tint=0,0,0 x=0 y=0 scale=1,1\n"),
+    ("a tap goes through the stage mapping and hit testing",
+     "run\nwindow 640 400\ntick\ntap 52 82\nget brder/dress_1_1\ntap 165 372\nrun\nscene\n",
+     "tap btns/dress_1\nbrder/dress_1_1 visible=1 frame=0 tint=0,0,0 x=800 y=110 scale=1,1\n"
+     "tap /reel3f\nreel3f\n"),
     ("zoom steps by 0.1 from the laid-out scale",
      "run\nclick btns/plus\nclick btns/plus\nclick btns/plus\nget body\n",
      None),
