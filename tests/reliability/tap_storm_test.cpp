@@ -52,8 +52,15 @@ TEST_P(TapStorm, InvariantsHoldAfterEveryTap) {
     EXPECT_GE(storm.pressed(kind), Storm::chosen(kind, taps) / 10) << kindName(kind);
   }
   RecordProperty("taps", static_cast<int>(game.taps + game.clicks));
-  std::printf("[ storm    ] %s: %ld taps, %ld clicks, %ld scene switches\n", c.launcher, game.taps,
-              game.clicks, game.switches);
+  std::string kinds;
+  for (int k = 0; k < kKindCount; ++k) {
+    kinds += std::string(k ? ", " : "") + kindName(static_cast<Kind>(k)) + " " +
+             std::to_string(storm.pressed(static_cast<Kind>(k)));
+  }
+  std::printf(
+      "[ storm    ] %s: %ld steps, %ld window taps, %ld clicks delivered, %ld scene "
+      "switches; pressed: %s\n",
+      c.launcher, taps, game.taps, game.clicks, game.switches, kinds.c_str());
 }
 
 // The same with the house advert, which comes up full-screen over the game every few seconds of
