@@ -65,11 +65,8 @@ inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, 
   stage.setWindowSize(static_cast<int>(width), static_cast<int>(height));
   if (doc.info.className == "Reel") {
     // The outer scene's class runs only on the stage: constructed as the app starts it.
-    platform::validateRootClass(doc, classes);
-    if (!doc.ok()) return result;
-    platform::Node& root = stage.addChild(std::move(doc.root));
-    root.setRootClass(classes.find(doc.info.className)->create(root, doc.info, runtime));
-    result.created = root.rootClass() != nullptr;
+    result.created = platform::attachScene(stage, doc, runtime) != nullptr;
+    if (!result.created) return result;
   } else {
     // Every other class as the loader creates it.
     createRootClass(doc, runtime);

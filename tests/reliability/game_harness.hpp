@@ -130,13 +130,11 @@ class Game {
     files.fetch("menu.svg", [&](std::optional<std::string> b) { menu = b.value_or(""); });
     platform::SceneDocument doc = platform::readScene(menu);
     ASSERT_TRUE(doc.ok()) << "menu.svg does not read";
-    platform::validateRootClass(doc, classes_);
-    ASSERT_TRUE(doc.ok()) << "menu.svg is no shell scene";
     stage.setDesignSize(doc.info.width, doc.info.height);
     stage.setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
-    platform::Node& root = stage.addChild(std::move(doc.root));
-    outer_ = &root;
-    root.setRootClass(classes_.find(doc.info.className)->create(root, doc.info, runtime_));
+    outer_ = platform::attachScene(stage, doc, runtime_);
+    ASSERT_NE(outer_, nullptr) << "menu.svg is no shell scene";
+    platform::Node& root = *outer_;
     loader_ = dynamic_cast<platform::Loader*>(root.rootClass()->field("Load"));
     ASSERT_NE(loader_, nullptr);
     // After the shell's own handler: which launcher ran last, however it was reached.
