@@ -54,6 +54,8 @@ size_report() {
 
 npm_packages() {
   install_missing chromium
+  # A machine without node gets Debian's.
+  command -v npm >/dev/null || install_missing nodejs npm
   if [ ! -d web/node_modules/playwright-core ]; then
     (cd web && npm ci --no-audit --no-fund)
   fi
