@@ -33,8 +33,11 @@
 #include "platform/scene/scene_reader.hpp"
 #include "platform/stage.hpp"
 #include "shell/register.hpp"
+#include "tests/support/slow_files.hpp"
 
 namespace rel {
+
+using testing_support::SlowFiles;
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,23 +85,6 @@ inline long envCount(const char* name, long fallback) {
   const long n = std::strtol(v, &end, 10);
   return end && *end == '\0' && n > 0 ? n : fallback;
 }
-
-// Memory files that arrive a set time after they are asked for, so a load stays under way while
-// the clock has not moved.
-class DelayedFiles : public platform::FileSource {
- public:
-  explicit DelayedFiles(platform::EventLoop& loop) : loop_(loop) {}
-  void put(std::string path, std::string bytes) { memory_.put(std::move(path), std::move(bytes)); }
-  void fetch(const std::string& path, Done done) override {
-    if (delayMs == 0) return memory_.fetch(path, std::move(done));
-    loop_.postAfter(delayMs, [this, path, done = std::move(done)] { memory_.fetch(path, done); });
-  }
-  std::int64_t delayMs = 0;
-
- private:
-  platform::EventLoop& loop_;
-  platform::MemoryFileSource memory_;
-};
 
 // The doll of the scene on show, as its file lays it out.
 struct LaidOut {
@@ -208,7 +194,7 @@ class Game {
 
   platform::EventLoop loop;
   platform::Stage stage;
-  DelayedFiles files{loop};
+  SlowFiles files{loop};
   platform::NullMixer mixer{loop, files};
   long clicks = 0, taps = 0, switches = 0;  // switches: launcher clicks, however made
   std::string lastLaunched;

@@ -26,8 +26,11 @@
 #include "platform/stage.hpp"
 #include "shell/reel.hpp"
 #include "shell/register.hpp"
+#include "tests/support/slow_files.hpp"
 
 namespace shelltest {
+
+using testing_support::SlowFiles;
 
 inline std::string fixture(const std::string& name) {
   std::ifstream in(std::string(DRESSUP_FIXTURES) + "/shell/" + name, std::ios::binary);
@@ -79,27 +82,6 @@ inline void registerFakeDoll(platform::RootClassRegistry& classes, DollLog& log)
                              return std::make_unique<FakeDoll>(root, log);
                            }});
 }
-
-// Memory files that arrive a set time after they are asked for, so loads stay under way.
-class SlowFiles : public platform::FileSource {
- public:
-  explicit SlowFiles(platform::EventLoop& loop) : loop_(loop) {}
-  void put(std::string path, std::string bytes) { memory_.put(std::move(path), std::move(bytes)); }
-  void remove(const std::string& path) { removed_.push_back(path); }
-  void fetch(const std::string& path, Done done) override {
-    for (const auto& r : removed_) {
-      if (r == path) return done(std::nullopt);
-    }
-    if (delayMs == 0) return memory_.fetch(path, std::move(done));
-    loop_.postAfter(delayMs, [this, path, done = std::move(done)] { memory_.fetch(path, done); });
-  }
-  std::int64_t delayMs = 0;
-
- private:
-  platform::EventLoop& loop_;
-  platform::MemoryFileSource memory_;
-  std::vector<std::string> removed_;
-};
 
 // A PCM WAV of the given length: 1000 bytes a second, mono, 8 bit.
 inline std::string wav(int ms) {
