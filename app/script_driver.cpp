@@ -85,14 +85,24 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
   };
   auto malformed = [&] { return fail("malformed arguments to \"" + std::string(cmd) + "\""); };
 
-  // A path from the scene on show, or from the shell root with a leading slash; nodes on the
-  // stage beside the shell (a shown advert) are found from the stage after that.
+  // A path from the scene on show, or with a leading slash from the shell root; nodes of what
+  // else stands on the stage (a shown advert) are found, and printed, from its root the same way.
+  auto stageRoots = [&] {
+    std::vector<platform::Node*> roots;
+    if (app_.outerRoot()) roots.push_back(app_.outerRoot());
+    for (const auto& c : app_.stage().children()) {
+      if (c.get() != app_.outerRoot()) roots.push_back(c.get());
+    }
+    return roots;
+  };
   auto resolve = [&](std::string_view path) -> platform::Node* {
     if (path.starts_with('/')) {
       const std::string_view rest = path.substr(1);
-      platform::Node* outer = app_.outerRoot();
-      if (platform::Node* n = outer ? outer->find(rest) : nullptr) return n;
-      return rest.empty() ? nullptr : app_.stage().find(rest);
+      if (rest.empty()) return nullptr;
+      for (platform::Node* root : stageRoots()) {
+        if (platform::Node* n = root->find(rest)) return n;
+      }
+      return nullptr;
     }
     platform::Node* scene = app_.sceneRoot();
     return scene ? scene->find(path) : nullptr;
@@ -101,8 +111,8 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
     if (platform::Node* scene = app_.sceneRoot(); scene && inside(node, *scene)) {
       return platform::pathFrom(*scene, node);
     }
-    if (platform::Node* outer = app_.outerRoot(); outer && inside(node, *outer)) {
-      return "/" + platform::pathFrom(*outer, node);
+    for (platform::Node* root : stageRoots()) {
+      if (inside(node, *root)) return "/" + platform::pathFrom(*root, node);
     }
     return "/" + platform::pathFrom(app_.stage(), node);
   };

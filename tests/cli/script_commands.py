@@ -96,6 +96,14 @@ CASES = [
      None),
 ]
 
+# The same with the house advert: it covers the game after its delay until its close button.
+HOUSE_CASES = [
+    ("the house advert takes the taps until it is closed",
+     "run\nclick /reel2f\nrun\nwait 1600\nget /close\ntap 104 164\nclick /close\nrun\n"
+     "tap 104 164\n",
+     "/close visible=1 frame=0 tint=0,0,0 x=1196 y=84 scale=1,1\ntap /\ntap btns/dress_1\n"),
+]
+
 # Scripts that must stop with exit status 1 and name the line.
 ERRORS = [
     ("unknown command", "run\nfly away\n", "line 2"),
@@ -107,8 +115,9 @@ ERRORS = [
 
 def main():
     failures = 0
-    for name, script, expected in CASES:
-        result = run(script)
+    cases = [(c, ()) for c in CASES] + [(c, ("--ads", "house")) for c in HOUSE_CASES]
+    for (name, script, expected), args in cases:
+        result = run(script, *args)
         ok = result.returncode == 0 and (expected is None or result.stdout == expected)
         if not ok:
             failures += 1
@@ -119,7 +128,7 @@ def main():
         if result.returncode != 1 or where not in result.stderr:
             failures += 1
             print(f"FAIL {name}: status {result.returncode}, stderr {result.stderr!r}")
-    total = len(CASES) + len(ERRORS)
+    total = len(cases) + len(ERRORS)
     print(f"{total - failures} passed, {failures} failed")
     sys.exit(1 if failures else 0)
 
