@@ -70,6 +70,32 @@ int cubicExtremes(double p0, double p1, double p2, double p3, double out[2]) {
 
 }  // namespace
 
+bool usableMatrix(const Matrix& m) {
+  const double det = m.determinant();
+  return std::isfinite(det) && det != 0 && std::isfinite(m.e) && std::isfinite(m.f);
+}
+
+std::optional<GradientPlacement> placeGradient(const Gradient& g, const PathData& path) {
+  if (g.stops.empty()) return std::nullopt;
+  GradientPlacement placed{g.transform, g.fx, g.fy};
+  if (g.objectBoundingBox) {
+    const Rect box = pathBounds(path);
+    if (box.empty() || box.width() <= 0 || box.height() <= 0) return std::nullopt;
+    placed.toPath = Matrix::translate(box.left, box.top) *
+                    Matrix::scale(box.width(), box.height()) * g.transform;
+  }
+  if (!usableMatrix(placed.toPath)) return std::nullopt;
+  if (g.type == Gradient::Type::Radial) {
+    if (!(g.r > 0)) return std::nullopt;
+    const double dx = g.fx - g.cx, dy = g.fy - g.cy, dist = std::hypot(dx, dy);
+    if (dist > g.r) {
+      placed.fx = g.cx + dx * g.r / dist;
+      placed.fy = g.cy + dy * g.r / dist;
+    }
+  }
+  return placed;
+}
+
 Rect pathBounds(const PathData& path) {
   Rect box;
   Point current, start;

@@ -65,6 +65,19 @@ class NullCanvas : public Canvas {
   std::vector<Call> calls_;
 };
 
+// Whether a matrix maps onto an area: finite and invertible (else a backend draws nothing).
+bool usableMatrix(const Matrix& m);
+
+// Where a gradient lies for one path, as every backend needs it: the matrix from gradient space
+// to the path's units (objectBoundingBox mapped onto the path's box), and the radial focus moved
+// onto the circle when it lies outside. nullopt when the paint draws nothing (no stops, a box
+// gradient on a shape without area, a degenerate matrix or radius).
+struct GradientPlacement {
+  Matrix toPath;
+  double fx = 0, fy = 0;  // radial focus, in gradient space
+};
+std::optional<GradientPlacement> placeGradient(const Gradient& g, const PathData& path);
+
 // The tight box of a path in its own units (curve extremes, not control points): the box that
 // objectBoundingBox gradients are mapped onto.
 Rect pathBounds(const PathData& path);

@@ -80,14 +80,6 @@ Rect toPixels(const Stage& stage, const Rect& design) {
 
 }  // namespace
 
-std::optional<Rect> damagePixels(const Stage& stage) {
-  if (stage.fullRedraw()) return windowRect(stage);
-  Rect out;
-  for (const Rect& r : stage.damageRects()) out.add(toPixels(stage, r));
-  if (out.empty()) return std::nullopt;
-  return out;
-}
-
 std::vector<Rect> damagePixelRects(const Stage& stage) {
   if (stage.fullRedraw()) return {windowRect(stage)};
   std::vector<Rect> out;

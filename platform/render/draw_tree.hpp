@@ -24,10 +24,8 @@ Paint tintPaint(const Paint& paint, const Tint& tint);
 void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& inherited = {},
               const std::optional<Rect>& clip = std::nullopt);
 
-// The surface pixels a stage's damage covers, rounded out to whole pixels with a margin for
-// antialiasing; the whole window when everything is to be drawn; nullopt when nothing is damaged.
-std::optional<Rect> damagePixels(const Stage& stage);
-// The same as a few separate boxes (the whole window for a full redraw).
+// The surface pixels a stage's damage covers, as a few boxes rounded out to whole pixels with a
+// margin for antialiasing; the whole window when everything is to be drawn.
 std::vector<Rect> damagePixelRects(const Stage& stage);
 
 // What a front end calls when the stage is dirty, on a canvas that still holds the last frame:

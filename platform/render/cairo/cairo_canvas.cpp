@@ -29,11 +29,6 @@ cairo_matrix_t toCairo(const Matrix& m) {
   return {m.a, m.b, m.c, m.d, m.e, m.f};
 }
 
-bool usable(const Matrix& m) {
-  const double det = m.determinant();
-  return std::isfinite(det) && det != 0 && std::isfinite(m.e) && std::isfinite(m.f);
-}
-
 double channel(std::uint8_t v) {
   return v / 255.0;
 }
@@ -69,30 +64,11 @@ void addPath(cairo_t* cr, const PathData& path) {
 // The gradient as a Cairo pattern in the path's units; null when the paint draws nothing (no
 // stops, or an objectBoundingBox gradient on a shape without area, as SVG says).
 PatternPtr gradientPattern(const Gradient& g, double opacity, const PathData& path) {
-  if (g.stops.empty()) return nullptr;
-  Matrix toUser = g.transform;
-  if (g.objectBoundingBox) {
-    const Rect box = pathBounds(path);
-    if (box.empty() || box.width() <= 0 || box.height() <= 0) return nullptr;
-    toUser = Matrix::translate(box.left, box.top) * Matrix::scale(box.width(), box.height()) *
-             g.transform;
-  }
-  if (!usable(toUser)) return nullptr;
-
-  PatternPtr pattern;
-  if (g.type == Gradient::Type::Linear) {
-    pattern.reset(cairo_pattern_create_linear(g.x1, g.y1, g.x2, g.y2));
-  } else {
-    if (!(g.r > 0)) return nullptr;
-    // A focus outside the circle is moved onto its edge.
-    double fx = g.fx, fy = g.fy;
-    const double dx = fx - g.cx, dy = fy - g.cy, dist = std::hypot(dx, dy);
-    if (dist > g.r) {
-      fx = g.cx + dx * g.r / dist;
-      fy = g.cy + dy * g.r / dist;
-    }
-    pattern.reset(cairo_pattern_create_radial(fx, fy, 0, g.cx, g.cy, g.r));
-  }
+  const auto placed = placeGradient(g, path);
+  if (!placed) return nullptr;
+  PatternPtr pattern(g.type == Gradient::Type::Linear
+                         ? cairo_pattern_create_linear(g.x1, g.y1, g.x2, g.y2)
+                         : cairo_pattern_create_radial(placed->fx, placed->fy, 0, g.cx, g.cy, g.r));
   for (const GradientStop& stop : g.stops) {
     cairo_pattern_add_color_stop_rgba(pattern.get(), stop.offset, channel(stop.color.r),
                                       channel(stop.color.g), channel(stop.color.b),
@@ -100,7 +76,7 @@ PatternPtr gradientPattern(const Gradient& g, double opacity, const PathData& pa
   }
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
   // Cairo's pattern matrix maps user space into gradient space.
-  cairo_matrix_t inverse = toCairo(toUser.inverse());
+  cairo_matrix_t inverse = toCairo(placed->toPath.inverse());
   cairo_pattern_set_matrix(pattern.get(), &inverse);
   return pattern;
 }
@@ -304,7 +280,7 @@ void CairoCanvas::clear(Color color) {
 
 void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                            FillRule rule) {
-  if (!ok() || !usable(matrix)) return;
+  if (!ok() || !usableMatrix(matrix)) return;
   cairo_t* cr = impl_->active();
   const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
   cairo_set_matrix(cr, &m);
@@ -316,7 +292,7 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
 }
 
 void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
-  if (!ok() || !usable(matrix) || !(stroke.width > 0)) return;
+  if (!ok() || !usableMatrix(matrix) || !(stroke.width > 0)) return;
   cairo_t* cr = impl_->active();
   const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
   cairo_set_matrix(cr, &m);

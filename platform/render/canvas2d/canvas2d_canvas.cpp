@@ -25,11 +25,6 @@ namespace platform {
 
 namespace {
 
-bool usable(const Matrix& m) {
-  const double det = m.determinant();
-  return std::isfinite(det) && det != 0 && std::isfinite(m.e) && std::isfinite(m.f);
-}
-
 // FNV-1a over 64-bit words: cheap enough to check on every draw.
 std::uint64_t fingerprintOf(const PathData& path) {
   std::uint64_t h = 1469598103934665603ull ^ (path.verbs.size() * 31 + path.points.size());
@@ -112,29 +107,17 @@ void Canvas2dCanvas::clear(Color color) {
 // matrix from gradient space to the path's units, a rectangle in gradient space that covers
 // the path, the stop count, then offset r g b alpha per stop.
 bool Canvas2dCanvas::packGradient(const Paint& paint, const PathData& path, bool forStroke) {
-  if (!paint.gradient || paint.gradient->stops.empty()) return false;
+  if (!paint.gradient) return false;
   const Gradient& g = *paint.gradient;
-  Matrix toPath = g.transform;
+  const auto placed = placeGradient(g, path);
+  if (!placed) return false;
+  const Matrix& toPath = placed->toPath;
   const Rect box = pathBounds(path);
-  if (g.objectBoundingBox) {
-    if (box.empty() || box.width() <= 0 || box.height() <= 0) return false;
-    toPath = Matrix::translate(box.left, box.top) * Matrix::scale(box.width(), box.height()) *
-             g.transform;
-  }
-  if (!usable(toPath)) return false;
   scratch_.clear();
   if (g.type == Gradient::Type::Linear) {
     scratch_.insert(scratch_.end(), {0, g.x1, g.y1, g.x2, g.y2, 0});
   } else {
-    if (!(g.r > 0)) return false;
-    // A focus outside the circle is moved onto its edge.
-    double fx = g.fx, fy = g.fy;
-    const double dx = fx - g.cx, dy = fy - g.cy, dist = std::hypot(dx, dy);
-    if (dist > g.r) {
-      fx = g.cx + dx * g.r / dist;
-      fy = g.cy + dy * g.r / dist;
-    }
-    scratch_.insert(scratch_.end(), {1, fx, fy, g.cx, g.cy, g.r});
+    scratch_.insert(scratch_.end(), {1, placed->fx, placed->fy, g.cx, g.cy, g.r});
   }
   scratch_.insert(scratch_.end(), {toPath.a, toPath.b, toPath.c, toPath.d, toPath.e, toPath.f});
   // Strokes reach half their width beyond the outline; the page only fills this box for fills.
@@ -152,7 +135,7 @@ bool Canvas2dCanvas::packGradient(const Paint& paint, const PathData& path, bool
 
 void Canvas2dCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                               FillRule rule) {
-  if (!usable(matrix) || !paint.visible() || path.empty()) return;
+  if (!usableMatrix(matrix) || !paint.visible() || path.empty()) return;
   const double m[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
   const int evenOdd = rule == FillRule::EvenOdd ? 1 : 0;
   if (paint.kind == Paint::Kind::Solid) {
@@ -164,7 +147,8 @@ void Canvas2dCanvas::fillPath(const PathData& path, const Matrix& matrix, const 
 }
 
 void Canvas2dCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
-  if (!usable(matrix) || !stroke.paint.visible() || !(stroke.width > 0) || path.empty()) return;
+  if (!usableMatrix(matrix) || !stroke.paint.visible() || !(stroke.width > 0) || path.empty())
+    return;
   const double m[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
   const int join = static_cast<int>(stroke.join), cap = static_cast<int>(stroke.cap);
   const double miter = std::max(1.0, stroke.miterLimit);
