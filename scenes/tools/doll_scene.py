@@ -5,10 +5,15 @@ behaviour, only what is drawn and what starts shown."""
 import os
 from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root
 import palette as pal
+from sound_names import PRESS, TUNES
 import layout as lay
 from themes import BACKS_AC, BANGS_AC
 
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
+
+# What the bar buttons other than the categories do, for their press sounds.
+BAR_SOUNDS = {"minus": "zoom", "plus": "zoom", "shuffle": "shuffle", "del": "reset", "ok": "done",
+              "for_back": "done"}
 
 
 
@@ -157,7 +162,7 @@ class DollScene:
                            "rx": num(rx), "fill": fill, "stroke": stroke,
                            "stroke-width": "5" if down else "3"})
 
-    def button(self, label, pos, size, art_fn, hidden=False, sound="press.wav", rx=16):
+    def button(self, label, pos, size, art_fn, hidden=False, sound="item", rx=16):
         d = self.doc
         w, h = size
         states = []
@@ -166,7 +171,7 @@ class DollScene:
             states.append(d.g(None, self.card(w, h, down, rx), *art_fn(),
                               dressup__state=state, hidden=HIDE_INACTIVE and down))
         return d.g(label, *states, transform=f"translate({num(pos[0])},{num(pos[1])})",
-                   hidden=hidden, dressup__kind="button", dressup__sound=sound)
+                   hidden=hidden, dressup__kind="button", dressup__sound=PRESS[sound])
 
     def fitted(self, viewbox, w, h, els, pad=10):
         return self.doc.g(None, *els, transform=bbox_fit(viewbox, w, h, pad))
@@ -269,7 +274,7 @@ class DollScene:
         down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 2), "fill": col, "stroke": darker(self.accent, 0.7), "stroke-width": "5"}),
                    dressup__state="down", hidden=HIDE_INACTIVE)
         x, y = lay.swatch_pos(n)
-        return d.g(f"c_{n}", down, up, transform=f"translate({x},{y})", dressup__kind="button", dressup__sound="pop.wav")
+        return d.g(f"c_{n}", down, up, transform=f"translate({x},{y})", dressup__kind="button", dressup__sound=PRESS["swatch"])
 
     # ---- the category bar --------------------------------------------------------------
     def bar(self):
@@ -280,20 +285,20 @@ class DollScene:
         for name in lay.CATEGORIES + ["minus", "plus", "shuffle", "ok", "for_back", "del"]:
             icon = {"hair_1": "hair_1", "backs": "backs"}.get(name, name)
             kids.append(self.button(name, lay.bar_pos(name), (s, s), lambda icon=icon: [self.icon(icon, 44)],
-                                    hidden=name == "for_back", rx=14))
+                                    hidden=name == "for_back", sound=BAR_SOUNDS.get(name, "category"), rx=14))
         return d.g("btns", *kids)
 
     def build(self):
         d, t = self.doc, self.t
         root = svg_root(lay.SCENE_W, lay.SCENE_H, {"dressup:class": "Vanity", "dressup:variant": t["variant"],
-                                                   "dressup:music": t["music"]})
+                                                   "dressup:music": TUNES[t["back"]]})
         backs = d.g("backs", *self.art(f"backs/{t['back']}", {}))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()
         s = lay.BAR_BUTTON
-        on = self.button("_on", lay.SOUND_POS, (s, s), lambda: [self.icon("_on", 44)], rx=14)
-        stop = self.button("_stop", lay.SOUND_POS, (s, s), lambda: [self.icon("_stop", 44)], hidden=True, rx=14)
+        on = self.button("_on", lay.SOUND_POS, (s, s), lambda: [self.icon("_on", 44)], sound="tap", rx=14)
+        stop = self.button("_stop", lay.SOUND_POS, (s, s), lambda: [self.icon("_stop", 44)], hidden=True, sound="tap", rx=14)
         play1 = d.g("play1", El("path", {"d": "M0,-20 L6,-6 L20,-6 L9,3 L13,18 L0,9 L-13,18 L-9,3 L-20,-6 L-6,-6 Z",
                                          "fill": "#ffd04a"}), hidden=True, transform="translate(640,345)")
         root.add(d.defs, backs, body, brder, btns, on, stop, play1)

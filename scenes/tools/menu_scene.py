@@ -3,6 +3,7 @@ as portraits drawn from the same parts as the doll scenes."""
 
 from svgkit import El, Doc, svg_root, num, darker, lighter
 from doll_scene import DollScene, HIDE_INACTIVE
+from sound_names import PRESS
 import layout as lay
 
 CLIP_LAUNCHERS = ("reel7f", "reel10f")
@@ -91,7 +92,7 @@ def build_menu(parts, dolls):
             f2, face2 = portrait(parts, t, doc, lay.LAUNCHER - 6, lighter(BG[t["back"]], 0.4))
             down = doc.g(None, f2, face2, ring(lay.LAUNCHER - 6, "#ffd04a", 6), dressup__state="down", hidden=HIDE_INACTIVE)
             root.add(doc.g(name, up, down, transform=f"translate({x},{y})", dressup__kind="button",
-                           dressup__sound="press.wav"))
+                           dressup__sound=PRESS["launcher"]))
     return root
 
 
@@ -129,6 +130,6 @@ def build_house_ad(parts, dolls):
     close_dn = doc.g(None, *close.all(), transform=bbox_fit(close.viewbox, 100, 100, 0))
     kids.append(doc.g("close", doc.g(None, close_art, dressup__state="up"),
                       doc.g(None, close_dn, dressup__state="down", hidden=HIDE_INACTIVE),
-                      transform="translate(1196,84)", dressup__kind="button", dressup__sound="press.wav"))
+                      transform="translate(1196,84)", dressup__kind="button", dressup__sound=PRESS["tap"]))
     root.add(doc.defs, *kids)
     return root
