@@ -137,7 +137,8 @@ class Doc:
         if transform:
             a["transform"] = transform
         for k, v in extra.items():
-            a[k.replace("__", ":").replace("_", "-")] = v
+            if v is not None:  # an attribute set to None is left out
+                a[k.replace("__", ":").replace("_", "-")] = v
         if hidden:
             a["style"] = "display:none"
         return El("g", a, kids)
