@@ -1,8 +1,10 @@
 // Bubbling: the path from the target to the top is fixed first; each node's handlers are copied
 // when the click gets there, so a subscription made on the way (to a node not yet reached) runs
-// and one made on a node already passed waits for the next click.
+// and one made on a node already passed waits for the next click. The click's sound is the one of
+// the nearest group on that path that has one.
 #include "platform/click_dispatch.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/mixer.hpp"
@@ -11,11 +13,12 @@
 namespace platform {
 
 void dispatchClick(Node& target, Mixer* mixer) {
-  if (mixer && target.kind() == NodeKind::Button && !target.sound().empty()) {
-    mixer->play(target.sound(), false, 0);
-  }
   std::vector<Node*> path;
   for (Node* n = &target; n; n = n->parent()) path.push_back(n);
+  // One sound a click: a button inside a clip with a sound plays its own.
+  const auto withSound =
+      std::find_if(path.begin(), path.end(), [](const Node* n) { return !n->sound().empty(); });
+  if (mixer && withSound != path.end()) mixer->play((*withSound)->sound(), false, 0);
   ClickEvent event{&target, nullptr};
   for (Node* n : path) {
     event.currentTarget = n;

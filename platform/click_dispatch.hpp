@@ -8,7 +8,7 @@ namespace platform {
 class Node;
 class Mixer;
 
-// Plays the press sound of the target (a button with a sound) and runs the handlers.
+// Plays the sound of the nearest group on the path that has one, then runs the handlers.
 void dispatchClick(Node& target, Mixer* mixer = nullptr);
 
 }  // namespace platform

@@ -28,7 +28,8 @@ class Mixer {
 };
 
 // For headless runs: plays nothing and records what would play. One-shot sounds last as long as
-// their WAV data says, on the loop's clock.
+// their files say, on the loop's clock; a sound that is missing or refused stays silent, as it
+// does in the front ends' mixers.
 class NullMixer : public Mixer {
  public:
   NullMixer(EventLoop& loop, FileSource& files);
@@ -51,17 +52,18 @@ class NullMixer : public Mixer {
     std::string sound;
     bool loop;
     Owner owner;
-    std::int64_t endsAt;  // for one-shots, on the loop's clock
+    std::int64_t startedAt;  // on the loop's clock
   };
+  static constexpr std::int64_t kSilent = -1;
+  bool sounding(const Voice& voice, std::int64_t now) const;
+
   EventLoop& loop_;
   FileSource& files_;
   double volume_ = 1;
   std::vector<Voice> voices_;
+  // Milliseconds each sound lasts once its file has been read, or kSilent.
   std::map<std::string, std::int64_t> durations_;
   std::vector<Played> history_;
 };
-
-// Length of a PCM WAV file's sound in milliseconds, or -1 when the bytes are no such file.
-std::int64_t wavDurationMs(const std::string& bytes);
 
 }  // namespace platform

@@ -109,7 +109,8 @@ class Node {
   };
   const std::vector<Subscription>& clickHandlers() const { return clickHandlers_; }
 
-  // Buttons: held down by a pointer (drawn in the down state), press sound, hit area.
+  // Buttons: held down by a pointer (drawn in the down state), hit area. Buttons and clips: the
+  // sound a click inside them plays.
   bool pressed() const { return pressed_; }
   void setPressed(bool pressed);
   const std::string& sound() const { return sound_; }

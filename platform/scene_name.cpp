@@ -17,7 +17,7 @@ bool isSafeSoundFile(std::string_view file) {
   const auto dot = file.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view ext = file.substr(dot);
-  return (ext == ".wav" || ext == ".ogg") && isSafeName(file.substr(0, dot));
+  return (ext == ".wav" || ext == ".mp3") && isSafeName(file.substr(0, dot));
 }
 
 std::string sceneFile(std::string_view name) {

@@ -8,7 +8,7 @@
 namespace platform {
 
 bool isSafeName(std::string_view name);
-// `NAME.wav` or `NAME.ogg` with a safe NAME.
+// `NAME.wav` or `NAME.mp3` with a safe NAME: the formats every mixer plays.
 bool isSafeSoundFile(std::string_view file);
 // The file of a scene name: `reel3f` -> `reel3f.svg`.
 std::string sceneFile(std::string_view name);

@@ -206,7 +206,7 @@ class SceneBuilder {
 
   static std::string unsafeSound(std::string_view file, const char* where) {
     return "unsafe sound file " + quoted(file) + " in " + where +
-           " (NAME.wav or NAME.ogg, NAME of letters, digits, _ and -)";
+           " (NAME.wav or NAME.mp3, NAME of letters, digits, _ and -)";
   }
 
   // The element's own paint on top of `inherited`, into `out`; url() references are checked
@@ -347,9 +347,10 @@ class SceneBuilder {
         fatal(line, "malformed dressup:state " + quoted(*state) + " (up, over, down or hit)");
       }
     }
+    // On a button or a clip: a click plays the sound of the nearest such group around it.
     if (auto v = e.attribute("dressup:sound")) {
-      if (node.kind() != NodeKind::Button)
-        fatal(line, "dressup:sound on a group that is no button");
+      if (node.role() != Role::Child)
+        fatal(line, "dressup:sound on a frame or state group");
       else if (!isSafeSoundFile(*v))
         fatal(line, unsafeSound(*v, "dressup:sound"));
       else

@@ -12,6 +12,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/stage.hpp"
+#include "tests/support/sound_fixture.hpp"
 
 namespace platform {
 namespace {
@@ -58,6 +59,8 @@ struct LoaderFixture : ::testing::Test {
                             return std::make_unique<Probe>(root);
                           }});
     for (const char* name : {"one", "two", "three"}) files.put(std::string(name) + ".svg", scene());
+    files.put("sounds/theme.wav", sound_fixture::wavMs(2000));
+    files.put("sounds/press.wav", sound_fixture::wavMs(100));
     files.put("broken.svg", "<svg");
     files.put("refused.svg", R"(<svg xmlns:dressup="urn:dressup:scene:1" width="1" height="1"
         dressup:class="Probe"><g id="other"/></svg>)");
@@ -133,21 +136,6 @@ TEST_F(LoaderFixture, AttachSceneConstructsTheClassWhereItWillRun) {
   EXPECT_EQ(attachScene(stage, refused, runtime), nullptr);
   EXPECT_EQ(stage.children().size(), before) << "a refused scene leaves nothing behind";
   EXPECT_FALSE(refused.ok());
-}
-
-TEST(Wav, DurationComesFromTheHeader) {
-  // 8000 Hz, 16-bit mono: 16000 bytes a second; 4000 data bytes are 250 ms.
-  std::string wav = "RIFF....WAVEfmt ";
-  auto le = [&](std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(16000, 4), le(2, 2), le(16, 2);
-  wav += "data";
-  le(4000, 4);
-  wav.append(4000, '\0');
-  EXPECT_EQ(wavDurationMs(wav), 250);
-  EXPECT_EQ(wavDurationMs("not a wav"), -1);
-  EXPECT_EQ(wavDurationMs(wav.substr(0, 30)), -1);
 }
 
 }  // namespace

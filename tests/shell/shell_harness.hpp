@@ -27,6 +27,7 @@
 #include "shell/reel.hpp"
 #include "shell/register.hpp"
 #include "tests/support/slow_files.hpp"
+#include "tests/support/sound_fixture.hpp"
 
 namespace shelltest {
 
@@ -83,20 +84,6 @@ inline void registerFakeDoll(platform::RootClassRegistry& classes, DollLog& log)
                            }});
 }
 
-// A PCM WAV of the given length: 1000 bytes a second, mono, 8 bit.
-inline std::string wav(int ms) {
-  auto le32 = [](std::uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
-    return s;
-  };
-  const std::uint32_t data = static_cast<std::uint32_t>(ms);
-  std::string fmt = std::string("\x01\x00\x01\x00", 4) + le32(1000) + le32(1000) +
-                    std::string("\x01\x00\x08\x00", 4);
-  return "RIFF" + le32(36 + data) + "WAVE" + "fmt " + le32(16) + fmt + "data" + le32(data) +
-         std::string(data, '\x80');
-}
-
 using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(
     platform::EventLoop&, platform::Stage&, platform::FileSource&, platform::Mixer&,
     const platform::RootClassRegistry&)>;
@@ -117,8 +104,8 @@ class Shell {
     shell::registerShell(classes);
     registerFakeDoll(classes, dolls);
     for (const auto& name : launchers()) files.put(name + ".svg", fixture("doll.svg"));
-    files.put("sounds/theme.wav", wav(5000));
-    files.put("sounds/press.wav", wav(800));
+    files.put("sounds/theme.wav", sound_fixture::wavMs(5000));
+    files.put("sounds/press.wav", sound_fixture::wavMs(800));
     files.put("ads/house.svg", fixture("house.svg"));
     ads = makeSdk(loop, stage, files, mixer, classes);
     fake = dynamic_cast<platform::FakeSdk*>(ads.get());
