@@ -20,7 +20,7 @@ bool NullMixer::sounding(const Voice& voice, std::int64_t now) const {
   const auto it = durations_.find(voice.sound);
   const std::int64_t duration = it == durations_.end() ? 0 : it->second;
   if (duration == kSilent) return false;
-  return voice.loop || voice.startedAt + duration > now;
+  return voice.loop || now - voice.startedAt < duration;  // no sum that could overflow
 }
 
 void NullMixer::play(const std::string& sound, bool loop, Owner owner) {
