@@ -1,10 +1,12 @@
 // Benchmarks of the game's hot paths beside librsvg on the same scene files: reading and
-// constructing a scene, each kind of click alone and with its redraw, full redraws, hit tests.
-// It only reads the shipped scenes; bench/targets turns its JSON into the ratios we promise.
+// constructing a scene, each kind of interaction alone and with its redraw, full redraws, hit
+// tests, and the copy of one frame that the interactions are measured against. It only reads
+// the shipped scenes; bench/targets turns its JSON into the ratios we promise.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "app/headless.hpp"
 #include "dressup/register.hpp"
 #include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/house_sdk.hpp"
 #include "platform/click_dispatch.hpp"
 #include "platform/drawn_bounds.hpp"
 #include "platform/hit_test.hpp"
@@ -156,18 +159,34 @@ class Game {
     app_->stage().markDrawn();
   }
   platform::Stage& stage() { return app_->stage(); }
+  app::App& app() { return *app_; }
 
  private:
   std::unique_ptr<app::App> app_;
   platform::CairoCanvas canvas_;
 };
 
-enum class Click { Swatch, Pick, Category, Shuffle };
+// What a player does, one tap at a time. Every kind but the last three is a pair of buttons.
+enum class Click {
+  Swatch,
+  Pick,
+  Category,
+  Shuffle,
+  ZoomAt1,
+  ZoomAt2,
+  DoneIn,
+  DoneOut,
+  BackdropSwatch,
+  Advert,
+  FullRedraw,
+};
 
 // Two buttons that take turns, so that every click changes something; the state before them.
+// With `timeSecondOnly`, the first button of each pair only sets the stage for the second.
 struct ClickPlan {
   std::vector<std::string> before;
   std::string first, second;
+  bool timeFirstOnly = false, timeSecondOnly = false;
 };
 
 ClickPlan plan(Click kind) {
@@ -180,24 +199,108 @@ ClickPlan plan(Click kind) {
       return {{}, "btns/dress_1", "btns/shoes"};
     case Click::Shuffle:
       return {{}, "btns/shuffle", "btns/shuffle"};
+    case Click::ZoomAt1:  // 1.0 and 1.1 in turn
+      return {{}, "btns/plus", "btns/minus"};
+    case Click::ZoomAt2:  // 2.0 and 2.1 in turn
+      return {std::vector<std::string>(10, "btns/plus"), "btns/plus", "btns/minus"};
+    case Click::DoneIn:
+      return {{}, "btns/ok", "btns/for_back", true, false};
+    case Click::DoneOut:
+      return {{}, "btns/ok", "btns/for_back", false, true};
+    case Click::BackdropSwatch:
+      return {{"btns/backs"}, "brder/c_12", "brder/c_22"};
+    case Click::Advert:
+    case Click::FullRedraw:
+      break;
   }
   return {};
 }
 
+// The house advert coming up over the game (timed) and closed again (not timed). The advert is
+// one of our own on the game's stage, so that no shell trigger shows it on its own.
+void advertTurns(benchmark::State& state, Game& game) {
+  app::App& app = game.app();
+  platform::HouseSdk sdk(app.loop(), app.stage(), app.files(), app.mixer(), app.runtime().classes,
+                         platform::HouseSdk::Options{0, 0});
+  platform::HouseSdk* house = &sdk;
+  for (auto _ : state) {
+    state.PauseTiming();
+    house->load(house->createRequest());
+    game.app().loop().advance(1);
+    game.app().loop().runPending();
+    if (!house->isLoaded()) return state.SkipWithError("the advert did not load");
+    state.ResumeTiming();
+    game.app().loop().deliver([&] { house->show(); });
+    game.redraw();
+    state.PauseTiming();
+    game.app().loop().deliver([&] { house->close(); });
+    game.redraw();
+    state.ResumeTiming();
+  }
+}
+
 void BM_Click(benchmark::State& state, const char* scene, Click kind, Size size, bool draw) {
   Game game(scene, size);
+  if (kind == Click::Advert) return advertTurns(state, game);
+  if (kind == Click::FullRedraw) {
+    // What a new window size asks for: everything drawn again.
+    for (auto _ : state) {
+      game.stage().setDesignSize(game.stage().designWidth(), game.stage().designHeight());
+      game.redraw();
+    }
+    return;
+  }
   const ClickPlan p = plan(kind);
   for (const auto& path : p.before) game.click(game.node(path));
   game.redraw();
   platform::Node* buttons[2] = {&game.node(p.first), &game.node(p.second)};
   long turn = 0;
   for (auto _ : state) {
-    game.click(*buttons[turn++ & 1]);
+    const bool first = (turn++ & 1) == 0;
+    const bool untimed = (first && p.timeSecondOnly) || (!first && p.timeFirstOnly);
+    if (untimed) state.PauseTiming();
+    game.click(*buttons[first ? 0 : 1]);
     if (draw) {
       game.redraw();
     } else {
       game.stage().markDrawn();
     }
+    if (untimed) state.ResumeTiming();
+  }
+}
+
+// A launcher tap that opens `scene` from another one: reading the file, constructing its class
+// and the first frame. Going back is not timed.
+void BM_SceneSwitch(benchmark::State& state, const char* scene, Size size) {
+  const char* other = std::strcmp(scene, "reel10f") == 0 ? "reel1f" : "reel10f";
+  Game game(other, size);
+  platform::Node* outer = game.app().outerRoot();
+  platform::Node* launchers[2] = {outer->childNamed(scene), outer->childNamed(other)};
+  for (auto _ : state) {
+    game.click(*launchers[0]);
+    game.redraw();
+    state.PauseTiming();
+    if (game.app().sceneName() != scene) return state.SkipWithError("the scene did not open");
+    game.click(*launchers[1]);
+    game.redraw();
+    state.ResumeTiming();
+  }
+}
+
+// Copying one frame of pixels, the yardstick the interactions are measured against. Frames
+// take turns in a ring larger than the processor's caches, so every copy reads and writes
+// memory as a window's present does, not the cache.
+void BM_FrameCopy(benchmark::State& state, Size size) {
+  constexpr int kFrames = 8;
+  const std::size_t bytes = static_cast<std::size_t>(size.width) * size.height * 4;
+  std::vector<std::vector<unsigned char>> frames(kFrames, std::vector<unsigned char>(bytes, 1));
+  int turn = 0;
+  for (auto _ : state) {
+    unsigned char* to = frames[(turn + 1) % kFrames].data();
+    std::memcpy(to, frames[turn].data(), bytes);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+    turn = (turn + 1) % kFrames;
   }
 }
 
@@ -232,14 +335,37 @@ const char* clickName(Click c) {
       return "category";
     case Click::Shuffle:
       return "shuffle";
+    case Click::ZoomAt1:
+      return "zoom_at_1";
+    case Click::ZoomAt2:
+      return "zoom_at_2";
+    case Click::DoneIn:
+      return "done_in";
+    case Click::DoneOut:
+      return "done_out";
+    case Click::BackdropSwatch:
+      return "backdrop_swatch";
+    case Click::Advert:
+      return "advert";
+    case Click::FullRedraw:
+      return "full_redraw";
   }
   return "";
 }
+
+// The kinds drawn at every size; the others only at the largest, where the targets are.
+constexpr Click kEverySize[] = {Click::Swatch, Click::Pick, Click::Category, Click::Shuffle};
+constexpr Click kLargestOnly[] = {Click::ZoomAt1,   Click::ZoomAt2,        Click::DoneIn,
+                                  Click::DoneOut,   Click::BackdropSwatch, Click::Advert,
+                                  Click::FullRedraw};
 
 // Names are read by bench/targets: kind/scene[/click][/size].
 void registerAll() {
   constexpr auto ms = benchmark::kMillisecond;
   constexpr auto us = benchmark::kMicrosecond;
+  const Size largest = kSizes[std::size(kSizes) - 1];
+  benchmark::RegisterBenchmark(("frame_copy/" + sizeName(largest)).c_str(), BM_FrameCopy, largest)
+      ->Unit(ms);
   for (const char* scene : kScenes) {
     const std::string s = scene;
     benchmark::RegisterBenchmark(("read/" + s).c_str(), BM_ReadScene, scene)->Unit(ms);
@@ -256,7 +382,7 @@ void registerAll() {
                                    size)
           ->Unit(ms);
     }
-    for (Click c : {Click::Swatch, Click::Pick, Click::Category, Click::Shuffle}) {
+    for (Click c : kEverySize) {
       const std::string k = clickName(c);
       benchmark::RegisterBenchmark(("handler/" + s + "/" + k).c_str(), BM_Click, scene, c,
                                    kSizes[0], false)
@@ -267,6 +393,15 @@ void registerAll() {
             ->Unit(ms);
       }
     }
+    for (Click c : kLargestOnly) {
+      benchmark::RegisterBenchmark(
+          ("click_redraw/" + s + "/" + clickName(c) + "/" + sizeName(largest)).c_str(), BM_Click,
+          scene, c, largest, true)
+          ->Unit(ms);
+    }
+    benchmark::RegisterBenchmark(("scene_switch/" + s + "/" + sizeName(largest)).c_str(),
+                                 BM_SceneSwitch, scene, largest)
+        ->Unit(ms);
     benchmark::RegisterBenchmark(("hit_test/" + s).c_str(), BM_HitTest, scene)->Unit(us);
   }
 }
