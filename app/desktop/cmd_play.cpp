@@ -36,6 +36,18 @@ struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+// Under X, the window surface is SDL's shared-memory image, which presents just the damaged
+// boxes. SDL would otherwise put it in an OpenGL texture and upload the whole window on every
+// present: with software GL (Xvfb, many VMs and laptops) a tap then costs ~10 ms at 2560x1600,
+// ~100 MB and a few dozen threads more. Elsewhere (Wayland) SDL has no image of its own and
+// keeps its texture. A value set in the environment wins.
+void preferSharedImageUnderX() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11") {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
+}
+
 class DesktopGame {
  public:
   DesktopGame(App& app, DesktopWindow& window) : app_(app), window_(window), pointer_(app) {}
@@ -215,6 +227,7 @@ int runPlayCommand(const Args& args) {
     std::cerr << "dressup play: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  preferSharedImageUnderX();
   App app(options,
           std::make_unique<SdlMixer>(std::make_unique<platform::DiskFileSource>(options.scenes)),
           nullptr);

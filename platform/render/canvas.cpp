@@ -6,6 +6,16 @@
 
 namespace platform {
 
+void Canvas::setClip(const std::vector<Rect>& pixels) {
+  Rect all;
+  for (const Rect& r : pixels) all.add(r);
+  setClip(all);
+}
+
+std::unique_ptr<Canvas> Canvas::band(int, int) {
+  return nullptr;
+}
+
 void NullCanvas::setClip(std::optional<Rect> pixels) {
   Call call;
   call.op = Op::Clip;

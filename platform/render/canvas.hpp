@@ -3,6 +3,7 @@
 // backend's library.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,20 @@ class Canvas {
   // Every later call draws only inside `pixels` (surface pixels, not transformed); nullopt
   // lifts the limit. Used to redraw just the damaged part of a window.
   virtual void setClip(std::optional<Rect> pixels) = 0;
+  // The same for several boxes at once. Backends that draw whole rows anyway take them in one
+  // pass; the others get their bounding box.
+  virtual void setClip(const std::vector<Rect>& pixels);
+  // Whether a clipped redraw costs whole pixel rows, wherever its boxes lie: boxes that share
+  // rows are then drawn in one pass.
+  virtual bool drawsWholeRows() const { return false; }
   // Replaces everything inside the clip by an opaque colour.
   virtual void clear(Color color) = 0;
+
+  // A canvas over rows [top, bottom) of this one, addressed in this one's pixels, that another
+  // thread may draw into while the other bands are drawn; nullptr when the backend draws on one
+  // thread only. Bands are made and let go on the thread that owns this canvas, and nothing
+  // else draws here while they live.
+  virtual std::unique_ptr<Canvas> band(int top, int bottom);
 
   // `matrix` maps the path's own units to surface pixels. A path's address stays the same for
   // as long as its shape lives, so a backend may keep a prepared copy keyed by it.
@@ -51,6 +64,7 @@ class NullCanvas : public Canvas {
   NullCanvas(int width = 100, int height = 100) : width_(width), height_(height) {}
   int width() const override { return width_; }
   int height() const override { return height_; }
+  using Canvas::setClip;
   void setClip(std::optional<Rect> pixels) override;
   void clear(Color color) override;
   void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,

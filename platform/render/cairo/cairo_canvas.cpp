@@ -125,20 +125,25 @@ cairo_line_cap_t toCairo(LineCap cap) {
 struct CairoCanvas::Impl {
   SurfacePtr surface;
   ContextPtr cr;
+  // A band draws into rows of another canvas's pixels: its surface starts at row `originY` of
+  // that canvas, whose pixel coordinates it takes, and it tells that surface when it is done.
+  int originY = 0;
+  cairo_surface_t* bandOf = nullptr;
   // While a clip is set, drawing goes to a scratch image of the clip's rows (full width, and a
-  // margin above and below); lifting the clip copies the clip's pixels back. Cairo's scan
+  // margin above and below); lifting the clip copies the clip's boxes back. Cairo's scan
   // converter decides per pixel row how to sample a path, from the edges it sees in that row:
   // a clip narrower than the surface hides edges and changes those decisions, so a clipped
-  // redraw would differ from a full one. Full rows keep them the same.
+  // redraw would differ from a full one. Full rows keep them the same, and boxes that share
+  // rows share one scratch.
   std::vector<unsigned char> scratch;
   SurfacePtr part;
   ContextPtr partCr;
-  int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // surface pixels
-  int partLeft = 0, partTop = 0;                                 // where the scratch lies
+  std::vector<Rect> boxes;  // surface pixels, whole numbers, copied back when the clip lifts
+  int partTop = 0;          // the scratch's first row
   cairo_t* active() const { return partCr ? partCr.get() : cr.get(); }
-  // The surface's pixels to the pixels of what is drawn into now.
+  // The canvas's pixels to the pixels of what is drawn into now.
   Matrix toActive(const Matrix& m) const {
-    return partCr ? Matrix::translate(-partLeft, -partTop) * m : m;
+    return Matrix::translate(0, -originY - (partCr ? partTop : 0)) * m;
   }
   void copyBack();
 };
@@ -152,14 +157,17 @@ void CairoCanvas::Impl::copyBack() {
   const int partStride = cairo_image_surface_get_stride(part.get());
   unsigned char* to = cairo_image_surface_get_data(s);
   const unsigned char* from = cairo_image_surface_get_data(part.get());
-  const std::size_t bytes = static_cast<std::size_t>(clipRight - clipLeft) * 4;
-  for (int y = clipTop; y < clipBottom; ++y) {
-    std::memcpy(to + y * stride + clipLeft * 4,
-                from + (y - partTop) * partStride + (clipLeft - partLeft) * 4, bytes);
+  for (const Rect& box : boxes) {
+    const int left = static_cast<int>(box.left), right = static_cast<int>(box.right);
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y) {
+      std::memcpy(to + y * stride + left * 4, from + (y - partTop) * partStride + left * 4, bytes);
+    }
   }
   cairo_surface_mark_dirty(s);
   partCr.reset();
   part.reset();
+  boxes.clear();
 }
 
 CairoCanvas::CairoCanvas(std::unique_ptr<Impl> impl) {
@@ -190,7 +198,30 @@ CairoCanvas::CairoCanvas(unsigned char* pixels, int width, int height, int strid
         return impl;
       }()) {}
 
-CairoCanvas::~CairoCanvas() = default;
+CairoCanvas::~CairoCanvas() {
+  if (!impl_ || !impl_->bandOf) return;
+  impl_->copyBack();
+  // The rows were written behind the owner's back.
+  cairo_surface_flush(impl_->surface.get());
+  cairo_surface_mark_dirty_rectangle(impl_->bandOf, 0, impl_->originY, width(), height());
+}
+
+std::unique_ptr<Canvas> CairoCanvas::band(int top, int bottom) {
+  cairo_surface_t* s = impl_->surface.get();
+  if (!ok() || impl_->bandOf || impl_->part) return nullptr;
+  top = std::clamp(top, 0, height());
+  bottom = std::clamp(bottom, top, height());
+  if (bottom <= top) return nullptr;
+  cairo_surface_flush(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  auto impl = std::make_unique<Impl>();
+  impl->surface.reset(cairo_image_surface_create_for_data(
+      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(top) * stride,
+      cairo_image_surface_get_format(s), width(), bottom - top, stride));
+  impl->originY = top;
+  impl->bandOf = s;
+  return std::unique_ptr<Canvas>(new CairoCanvas(std::move(impl)));
+}
 
 std::unique_ptr<CairoCanvas> CairoCanvas::readPng(const std::string& file, std::string& error) {
   auto impl = std::make_unique<Impl>();
@@ -217,26 +248,45 @@ int CairoCanvas::height() const {
 }
 
 void CairoCanvas::setClip(std::optional<Rect> pixels) {
+  if (!pixels) {
+    if (!ok()) return;
+    impl_->copyBack();
+    cairo_identity_matrix(impl_->cr.get());
+    cairo_reset_clip(impl_->cr.get());
+    return;
+  }
+  setClip(std::vector<Rect>{*pixels});
+}
+
+void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   if (!ok()) return;
   impl_->copyBack();
   cairo_t* cr = impl_->cr.get();
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
-  if (!pixels) return;
-  const int left = std::max(0, static_cast<int>(std::floor(pixels->left)));
-  const int top = std::max(0, static_cast<int>(std::floor(pixels->top)));
-  const int right = std::min(width(), static_cast<int>(std::ceil(pixels->right)));
-  const int bottom = std::min(height(), static_cast<int>(std::ceil(pixels->bottom)));
-  if (pixels->empty() || right <= left || bottom <= top) {
+  // Whole pixels of this surface, in its own rows.
+  std::vector<Rect>& boxes = impl_->boxes;
+  int top = height(), bottom = 0;
+  for (const Rect& p : pixels) {
+    if (p.empty()) continue;
+    const int left = std::max(0, static_cast<int>(std::floor(p.left)));
+    const int t = std::max(0, static_cast<int>(std::floor(p.top)) - impl_->originY);
+    const int right = std::min(width(), static_cast<int>(std::ceil(p.right)));
+    const int b = std::min(height(), static_cast<int>(std::ceil(p.bottom)) - impl_->originY);
+    if (right <= left || b <= t) continue;
+    boxes.push_back(Rect::of(left, t, right, b));
+    top = std::min(top, t);
+    bottom = std::max(bottom, b);
+  }
+  if (boxes.empty()) {
     cairo_rectangle(cr, 0, 0, 0, 0);
     cairo_clip(cr);
     return;
   }
   constexpr int kMargin = 2;
-  const int partLeft = 0, partTop = std::max(0, top - kMargin);
-  const int partRight = width();
+  const int partTop = std::max(0, top - kMargin);
   const int partBottom = std::min(height(), bottom + kMargin);
-  const int w = partRight - partLeft, h = partBottom - partTop;
+  const int w = width(), h = partBottom - partTop;
   cairo_surface_t* s = impl_->surface.get();
   const cairo_format_t format = cairo_image_surface_get_format(s);
   const int partStride = cairo_format_stride_for_width(format, w);
@@ -247,24 +297,20 @@ void CairoCanvas::setClip(std::optional<Rect> pixels) {
   const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* from = cairo_image_surface_get_data(s);
   for (int y = 0; y < h; ++y) {
-    std::memcpy(impl_->scratch.data() + y * partStride,
-                from + (partTop + y) * stride + partLeft * 4, static_cast<std::size_t>(w) * 4);
+    std::memcpy(impl_->scratch.data() + y * partStride, from + (partTop + y) * stride,
+                static_cast<std::size_t>(w) * 4);
   }
   impl_->part.reset(
       cairo_image_surface_create_for_data(impl_->scratch.data(), format, w, h, partStride));
   if (cairo_surface_status(impl_->part.get()) != CAIRO_STATUS_SUCCESS) {
     impl_->part.reset();
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    for (const Rect& box : boxes) cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+    boxes.clear();
     cairo_clip(cr);
     return;
   }
   impl_->partCr.reset(cairo_create(impl_->part.get()));
   cairo_set_antialias(impl_->partCr.get(), CAIRO_ANTIALIAS_GRAY);
-  impl_->clipLeft = left;
-  impl_->clipTop = top;
-  impl_->clipRight = right;
-  impl_->clipBottom = bottom;
-  impl_->partLeft = partLeft;
   impl_->partTop = partTop;
 }
 

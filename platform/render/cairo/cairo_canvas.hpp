@@ -35,7 +35,10 @@ class CairoCanvas : public Canvas {
   int width() const override;
   int height() const override;
   void setClip(std::optional<Rect> pixels) override;
+  void setClip(const std::vector<Rect>& pixels) override;
+  bool drawsWholeRows() const override { return true; }
   void clear(Color color) override;
+  std::unique_ptr<Canvas> band(int top, int bottom) override;
   void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                 FillRule rule) override;
   void strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) override;

@@ -24,6 +24,7 @@ class Canvas2dCanvas : public Canvas {
   int width() const override { return width_; }
   int height() const override { return height_; }
 
+  using Canvas::setClip;
   void setClip(std::optional<Rect> pixels) override;
   void clear(Color color) override;
   void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,

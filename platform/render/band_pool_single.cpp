@@ -1,0 +1,24 @@
+// The browser's band pool: one thread, so every band is drawn in turn on the caller's.
+#include "platform/render/band_pool.hpp"
+
+namespace platform {
+
+struct BandPool::Workers {};
+
+BandPool& BandPool::shared() {
+  static BandPool pool(1);
+  return pool;
+}
+
+BandPool::BandPool(int) {}
+BandPool::~BandPool() = default;
+
+int BandPool::threads() const {
+  return 1;
+}
+
+void BandPool::run(int count, const std::function<void(int)>& job) {
+  for (int i = 0; i < count; ++i) job(i);
+}
+
+}  // namespace platform

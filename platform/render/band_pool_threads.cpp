@@ -1,0 +1,121 @@
+// The native band pool: worker threads that wait on a condition variable for the next batch and
+// take its jobs one at a time from a shared counter, with the calling thread taking its share.
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/render/band_pool.hpp"
+
+namespace platform {
+
+namespace {
+
+// Beyond this many, bands get too thin for the shapes that cross them to be worth it.
+constexpr int kMaxThreads = 16;
+
+// The cores this process may run on (taskset and container limits included).
+int usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+struct BandPool::Workers {
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  std::mutex runMutex;  // one batch at a time
+  const std::function<void(int)>* job = nullptr;
+  int count = 0;
+  std::atomic<int> next{0};
+  int busy = 0;                  // workers still on the batch
+  unsigned long generation = 0;  // batches started
+  bool stopping = false;
+  std::exception_ptr error;
+  std::vector<std::thread> threads;
+
+  void take() {
+    for (int i; (i = next.fetch_add(1)) < count;) {
+      try {
+        (*job)(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!error) error = std::current_exception();
+      }
+    }
+  }
+
+  void loop() {
+    unsigned long seen = 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stopping || generation != seen; });
+      if (stopping) return;
+      seen = generation;
+      lock.unlock();
+      take();
+      lock.lock();
+      if (--busy == 0) done.notify_one();
+    }
+  }
+};
+
+BandPool& BandPool::shared() {
+  static BandPool pool(std::min(kMaxThreads, usableCores()));
+  return pool;
+}
+
+BandPool::BandPool(int threads) : workers_(std::make_unique<Workers>()) {
+  for (int i = 1; i < threads; ++i)
+    workers_->threads.emplace_back([w = workers_.get()] { w->loop(); });
+}
+
+BandPool::~BandPool() {
+  {
+    std::lock_guard<std::mutex> lock(workers_->mutex);
+    workers_->stopping = true;
+  }
+  workers_->wake.notify_all();
+  for (std::thread& t : workers_->threads) t.join();
+}
+
+int BandPool::threads() const {
+  return static_cast<int>(workers_->threads.size()) + 1;
+}
+
+void BandPool::run(int count, const std::function<void(int)>& job) {
+  Workers& w = *workers_;
+  if (count <= 1 || w.threads.empty()) {
+    for (int i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::lock_guard<std::mutex> batch(w.runMutex);
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.job = &job;
+    w.count = count;
+    w.next = 0;
+    w.busy = static_cast<int>(w.threads.size());
+    w.error = nullptr;
+    ++w.generation;
+  }
+  w.wake.notify_all();
+  w.take();
+  std::exception_ptr error;
+  {
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.done.wait(lock, [&] { return w.busy == 0; });
+    w.job = nullptr;
+    error = w.error;
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace platform
