@@ -1,6 +1,8 @@
 // The browser's band pool: one thread, so every band is drawn in turn on the caller's.
 #include "platform/render/band_pool.hpp"
 
+#include <exception>
+
 namespace platform {
 
 struct BandPool::Workers {};
@@ -18,7 +20,15 @@ int BandPool::threads() const {
 }
 
 void BandPool::run(int count, const std::function<void(int)>& job) {
-  for (int i = 0; i < count; ++i) job(i);
+  std::exception_ptr error;
+  for (int i = 0; i < count; ++i) {
+    try {
+      job(i);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace platform

@@ -92,21 +92,18 @@ int BandPool::threads() const {
 
 void BandPool::run(int count, const std::function<void(int)>& job) {
   Workers& w = *workers_;
-  if (count <= 1 || w.threads.empty()) {
-    for (int i = 0; i < count; ++i) job(i);
-    return;
-  }
   std::lock_guard<std::mutex> batch(w.runMutex);
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     w.job = &job;
     w.count = count;
     w.next = 0;
-    w.busy = static_cast<int>(w.threads.size());
+    // A single job is not worth a wake-up; workers only see batches they are woken for.
+    w.busy = count > 1 ? static_cast<int>(w.threads.size()) : 0;
     w.error = nullptr;
-    ++w.generation;
+    if (w.busy > 0) ++w.generation;
   }
-  w.wake.notify_all();
+  if (w.busy > 0) w.wake.notify_all();
   w.take();
   std::exception_ptr error;
   {

@@ -9,6 +9,7 @@
 #include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/render/band_pool.hpp"
+#include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -151,9 +152,14 @@ void drawTree(Canvas& canvas, const Stage& stage, Color background, const ClipBo
   }
   canvas.clear(background);
   if (stage.visible()) {
-    // The stage's own place is the window mapping; its children hang from it.
+    // The stage's own place is the window mapping; its children hang from it. What a
+    // full-screen child (an advert) hides is not drawn at all.
     const Matrix base = stage.designToWindow();
-    for (const auto& child : stage.children()) walk(canvas, *child, base, stage.tint(), clip);
+    const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
+    const auto& children = stage.children();
+    for (std::size_t i = firstVisibleChild(stage, base, area); i < children.size(); ++i) {
+      walk(canvas, *children[i], base, stage.tint(), clip);
+    }
   }
   canvas.setClip(std::nullopt);
 }

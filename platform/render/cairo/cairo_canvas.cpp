@@ -135,7 +135,13 @@ struct CairoCanvas::Impl {
   // a clip narrower than the surface hides edges and changes those decisions, so a clipped
   // redraw would differ from a full one. Full rows keep them the same, and boxes that share
   // rows share one scratch.
-  std::vector<unsigned char> scratch;
+  std::vector<unsigned char> ownScratch;
+  // A band's scratch is its thread's, kept from frame to frame: bands are made anew for every
+  // pass, and fresh memory for each would cost its page faults every time.
+  std::vector<unsigned char>& scratch() {
+    thread_local std::vector<unsigned char> bandScratch;
+    return bandOf ? bandScratch : ownScratch;
+  }
   SurfacePtr part;
   ContextPtr partCr;
   std::vector<Rect> boxes;  // surface pixels, whole numbers, copied back when the clip lifts
@@ -291,17 +297,22 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   const cairo_format_t format = cairo_image_surface_get_format(s);
   const int partStride = cairo_format_stride_for_width(format, w);
   const std::size_t size = static_cast<std::size_t>(partStride) * h;
-  if (impl_->scratch.size() < size) impl_->scratch.resize(size);
-  // The scratch starts as the surface's pixels, so drawing without a clear composites as usual.
+  std::vector<unsigned char>& scratch = impl_->scratch();
+  if (scratch.size() < size) scratch.resize(size);
+  // Inside the boxes the scratch starts as the surface's pixels, so drawing without a clear
+  // composites as usual; nothing outside them is ever copied back.
   cairo_surface_flush(s);
   const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* from = cairo_image_surface_get_data(s);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(impl_->scratch.data() + y * partStride, from + (partTop + y) * stride,
-                static_cast<std::size_t>(w) * 4);
+  for (const Rect& box : boxes) {
+    const int left = static_cast<int>(box.left);
+    const std::size_t bytes = static_cast<std::size_t>(box.right - box.left) * 4;
+    for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y) {
+      std::memcpy(scratch.data() + (y - partTop) * partStride + left * 4,
+                  from + y * stride + left * 4, bytes);
+    }
   }
-  impl_->part.reset(
-      cairo_image_surface_create_for_data(impl_->scratch.data(), format, w, h, partStride));
+  impl_->part.reset(cairo_image_surface_create_for_data(scratch.data(), format, w, h, partStride));
   if (cairo_surface_status(impl_->part.get()) != CAIRO_STATUS_SUCCESS) {
     impl_->part.reset();
     for (const Rect& box : boxes) cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
@@ -320,7 +331,15 @@ void CairoCanvas::clear(Color color) {
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
-  cairo_paint(cr);
+  if (impl_->partCr) {
+    // Only the boxes go back; the rest of the scratch's rows may stay as they are.
+    for (const Rect& box : impl_->boxes) {
+      cairo_rectangle(cr, box.left, box.top - impl_->partTop, box.width(), box.height());
+    }
+    cairo_fill(cr);
+  } else {
+    cairo_paint(cr);
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
