@@ -9,6 +9,7 @@
 #include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/render/band_pool.hpp"
+#include "platform/render/band_split.hpp"
 #include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
@@ -168,6 +169,7 @@ void drawTree(Canvas& canvas, const Stage& stage, Color background, const ClipBo
 // Without boxes, the whole canvas.
 void drawPass(Canvas& canvas, const Stage& stage, Color background,
               const std::vector<Rect>* boxes) {
+  if (boxes && boxes->empty()) return;
   const int top =
       boxes ? static_cast<int>(std::floor(
                   std::min_element(boxes->begin(), boxes->end(),
@@ -185,7 +187,7 @@ void drawPass(Canvas& canvas, const Stage& stage, Color background,
   std::vector<std::unique_ptr<Canvas>> bands;
   std::vector<int> edges;
   if (count > 1) {
-    for (int i = 0; i <= count; ++i) edges.push_back(top + (bottom - top) * i / count);
+    edges = bandEdges(stage, top, bottom, count, kMinBandRows);
     for (int i = 0; i < count; ++i) {
       bands.push_back(canvas.band(edges[i], edges[i + 1]));
       if (!bands.back()) break;

@@ -1,0 +1,67 @@
+// Balancing bands by the shapes in them. One walk of the drawn tree adds each shape's guessed
+// cost to the rows it spans; the edges then split the running total into equal parts.
+#include "platform/render/band_split.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/drawn_bounds.hpp"
+#include "platform/node.hpp"
+#include "platform/stage.hpp"
+
+namespace platform {
+
+namespace {
+
+// Measured on the shipped scenes: a shape costs about what 12,000 of its pixels cost.
+constexpr double kShapeCost = 12000;
+
+void addCosts(const Node& node, const Matrix& m, int top, std::vector<double>& rows) {
+  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;
+  if (const Shape* shape = node.shape(); shape && !shape->path.empty()) {
+    const Rect box = m.apply(shape->bounds);
+    const int first = std::max(0, static_cast<int>(std::floor(box.top)) - top);
+    const int last =
+        std::min(static_cast<int>(rows.size()), static_cast<int>(std::ceil(box.bottom)) - top);
+    if (last > first) {
+      const double perRow = kShapeCost / (last - first) + box.width();
+      for (int y = first; y < last; ++y) rows[y] += perRow;
+    }
+  }
+  for (const auto& child : node.children()) {
+    if (child->visible() && childDrawn(node, *child)) {
+      addCosts(*child, m * child->localMatrix(), top, rows);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<int> bandEdges(const Stage& stage, int top, int bottom, int count, int minRows) {
+  const int height = std::max(0, bottom - top);
+  count = std::max(1, std::min(count, minRows > 0 ? height / minRows : count));
+  std::vector<double> rows(static_cast<std::size_t>(height), 1.0);
+  if (stage.visible()) {
+    const Matrix base = stage.designToWindow();
+    for (const auto& child : stage.children()) {
+      if (child->visible()) addCosts(*child, base * child->localMatrix(), top, rows);
+    }
+  }
+  double total = 0;
+  for (double r : rows) total += r;
+  std::vector<int> edges{top};
+  double sum = 0;
+  int y = 0;
+  for (int band = 1; band < count; ++band) {
+    const double goal = total * band / count;
+    // Leave room for the bands still to come, and take at least minRows.
+    const int latest = height - (count - band) * minRows;
+    const int earliest = edges.back() - top + minRows;
+    while (y < height && (y < earliest || sum + rows[y] <= goal) && y < latest) sum += rows[y++];
+    edges.push_back(top + y);
+  }
+  edges.push_back(bottom);
+  return edges;
+}
+
+}  // namespace platform
