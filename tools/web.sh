@@ -38,7 +38,7 @@ size_report() {
   local total=0 files=("$SITE/index.html" "$SITE/dressup.js" "$SITE/dressup.wasm"
     "$SITE/scenes/menu.svg" "$SITE/scenes/reel10f.svg")
   local sounds
-  sounds=$(grep -ho 'dressup:\(music\|sound\)="[A-Za-z0-9_-]*\.\(wav\|ogg\)"' \
+  sounds=$(grep -ho 'dressup:\(music\|sound\)="[A-Za-z0-9_-]*\.\(mp3\|wav\)"' \
     "$SITE/scenes/menu.svg" "$SITE/scenes/reel10f.svg" | sed 's/.*="\(.*\)"/\1/' | sort -u)
   for s in $sounds; do files+=("$SITE/scenes/sounds/$s"); done
   printf '%-40s %10s %10s\n' file bytes gzip-9

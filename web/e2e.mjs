@@ -31,7 +31,7 @@ const TINTED_TOP = [255, 154, 106];
 const MENU_BACKDROP = [244, 216, 236];  // the outer scene behind an empty container
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.svg': 'image/svg+xml', '.wav': 'audio/wav', '.ogg': 'audio/ogg' };
+                '.svg': 'image/svg+xml', '.wav': 'audio/wav', '.mp3': 'audio/mpeg' };
 
 // `broken` maps a URL path to how it fails: 'missing' (404) or 'truncated' (half the bytes).
 function serve(root, broken = {}) {
@@ -129,6 +129,10 @@ async function play(browser, base) {
   const audio = await page.evaluate(() => Module.audioState());
   check('the first touch started the audio', audio.state === 'running' && audio.gain === 1,
         JSON.stringify(audio));
+  const tunePlays = await page.waitForFunction(() => Module.audioState().playing >= 1, null,
+                                               { timeout: 5000 }).then(() => true, () => false);
+  check("the start scene's tune decodes and plays", tunePlays,
+        JSON.stringify(await page.evaluate(() => Module.audioState())));
   // One tap is one click: a second click would unmute again at once.
   await tap(page, SOUND);
   const muted = await page.evaluate(() => Module.audioState());

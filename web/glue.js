@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
     audio: null,
     master: null,
     volume: 1,
-    bytes: {},    // sound name -> Promise of its ArrayBuffer
+    sounds: {},   // sound name -> {bytes, leadIn, seconds}, checked by the C++ side
     decoded: {},  // sound name -> Promise of its AudioBuffer (or null)
     voices: {},   // voice -> {name, loop, node}
     color: function (r, g, b, a) {
@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  dressup_page_start__deps: ['$Web', '$wakeAudio'],
+  dressup_page_start__deps: ['$Web', '$wakeAudio', '$quietly'],
   dressup_page_start: function () {
     var canvas = Module['canvas'] || document.getElementById('game');
     Web.canvas = canvas;
@@ -78,10 +78,17 @@ mergeInto(LibraryManager.library, {
     // Belt and braces for browsers that still pan or pinch-zoom despite touch-action.
     document.addEventListener('touchmove', function (e) { e.preventDefault(); }, {passive: false});
     document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
-    // A hidden page plays no sound; coming back resumes what was playing.
+    // Safari starts audio only from a touch's end or a click, so those wake it too.
+    document.addEventListener('touchend', wakeAudio, {passive: true});
+    document.addEventListener('click', wakeAudio);
+    // A hidden page plays no sound; coming back (or back from the page cache) resumes it. Where
+    // the browser allows no resume outside a touch, the next touch resumes it.
     document.addEventListener('visibilitychange', function () {
       if (!Web.audio) return;
-      if (document.hidden) Web.audio.suspend(); else Web.audio.resume();
+      if (document.hidden) quietly(Web.audio.suspend()); else quietly(Web.audio.resume());
+    });
+    window.addEventListener('pageshow', function () {
+      if (Web.audio && !document.hidden) quietly(Web.audio.resume());
     });
     fitCanvas();
     function frame(now) {
@@ -99,6 +106,7 @@ mergeInto(LibraryManager.library, {
         state: Web.audio ? Web.audio.state : 'none',
         gain: Web.master ? Web.master.gain.value : Web.volume,
         voices: Object.keys(Web.voices).length,
+        playing: Object.keys(Web.voices).filter(function (v) { return Web.voices[v].node; }).length,
       };
     };
     Module['ready'] = true;
@@ -287,9 +295,10 @@ mergeInto(LibraryManager.library, {
     ctx.stroke(path);
   },
 
-  // Sound. Browsers start audio only inside a user gesture: the first touch makes the context,
-  // later touches resume it when the system suspended it.
-  $wakeAudio__deps: ['$Web', '$startVoice'],
+  // Sound. Browsers start audio only inside a user gesture: the first touch makes the context
+  // and plays a moment of silence in it (older Safari unlocks only so); later touches resume it
+  // when the system suspended or interrupted it.
+  $wakeAudio__deps: ['$Web', '$startVoice', '$quietly'],
   $wakeAudio: function () {
     if (!Web.audio) {
       var Ctx = window.AudioContext || window.webkitAudioContext;
@@ -298,19 +307,28 @@ mergeInto(LibraryManager.library, {
       Web.master = Web.audio.createGain();
       Web.master.gain.value = Web.volume;
       Web.master.connect(Web.audio.destination);
+      var silence = Web.audio.createBufferSource();
+      silence.buffer = Web.audio.createBuffer(1, 1, Web.audio.sampleRate);
+      silence.connect(Web.audio.destination);
+      silence.start(0);
       for (var v in Web.voices) startVoice(+v);
     }
-    if (Web.audio.state === 'suspended') Web.audio.resume();
+    if (Web.audio.state !== 'running') quietly(Web.audio.resume());
+  },
+
+  // A refused resume (outside a gesture) is no error: the next touch tries again.
+  $quietly: function (promise) {
+    if (promise && promise.catch) promise.catch(function () {});
   },
 
   $soundBuffer__deps: ['$Web'],
   $soundBuffer: function (name) {
     if (!Web.decoded[name]) {
-      Web.decoded[name] = Web.bytes[name].then(function (bytes) {
-        if (!bytes) return null;
-        return new Promise(function (resolve) {
-          Web.audio.decodeAudioData(bytes, resolve, function () { resolve(null); });
-        });
+      var bytes = Web.sounds[name].bytes;
+      Web.sounds[name].bytes = null;  // decoding takes the buffer over
+      Web.decoded[name] = new Promise(function (resolve) {
+        var done = Web.audio.decodeAudioData(bytes, resolve, function () { resolve(null); });
+        if (done && done.catch) done.catch(function () { resolve(null); });
       });
     }
     return Web.decoded[name];
@@ -321,12 +339,20 @@ mergeInto(LibraryManager.library, {
     var v = Web.voices[voice];
     if (!v || v.started || !Web.audio) return;
     v.started = true;
+    var shape = Web.sounds[v.name];
     soundBuffer(v.name).then(function (buffer) {
       if (Web.voices[voice] !== v) return;  // stopped meanwhile
       if (!buffer) { delete Web.voices[voice]; _dressup_sound_ended(voice); return; }
       var node = Web.audio.createBufferSource();
       node.buffer = buffer;
       node.loop = v.loop;
+      // A decoder that kept the encoder's delay (and padding) leaves the sound inside a longer
+      // buffer: play and loop just the sound.
+      var lead = buffer.duration > shape.seconds + 0.002 ? shape.leadIn : 0;
+      if (lead > 0 && v.loop) {
+        node.loopStart = lead;
+        node.loopEnd = Math.min(buffer.duration, lead + shape.seconds);
+      }
       node.connect(Web.master);
       node.onended = function () {
         if (Web.voices[voice] !== v) return;
@@ -334,18 +360,21 @@ mergeInto(LibraryManager.library, {
         _dressup_sound_ended(voice);
       };
       v.node = node;
-      node.start();
+      if (lead > 0 && !v.loop) node.start(0, lead, shape.seconds); else node.start(0, lead);
     });
+  },
+
+  dressup_audio_load__deps: ['$Web'],
+  dressup_audio_load: function (namePtr, bytesPtr, length, leadIn, seconds) {
+    Web.sounds[UTF8ToString(namePtr)] = {
+      bytes: HEAPU8.slice(bytesPtr, bytesPtr + length).buffer, leadIn: leadIn, seconds: seconds,
+    };
   },
 
   dressup_audio_play__deps: ['$Web', '$startVoice'],
   dressup_audio_play: function (voice, namePtr, loop) {
     var name = UTF8ToString(namePtr);
-    if (!Web.bytes[name]) {
-      Web.bytes[name] = fetch('scenes/sounds/' + name).then(function (r) {
-        return r.ok ? r.arrayBuffer() : null;
-      }).catch(function () { return null; });
-    }
+    if (!Web.sounds[name]) return;
     Web.voices[voice] = {name: name, loop: !!loop, node: null, started: false};
     startVoice(voice);
   },

@@ -25,8 +25,8 @@ namespace {
 class WebGame {
  public:
   WebGame() {
-    auto mixer = std::make_unique<WebMixer>();
     auto files = std::make_unique<WebFileSource>();
+    auto mixer = std::make_unique<WebMixer>(*files);
     mixer_ = mixer.get();
     files_ = files.get();
     AppOptions options;

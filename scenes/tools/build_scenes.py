@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes every scene file and sound of the game from the part drawings in scenes/parts and
-the tables beside this tool. Output is byte-for-byte stable; --check only compares."""
+"""Writes every scene file of the game from the part drawings in scenes/parts and the tables
+beside this tool. Output is byte-for-byte stable; --check only compares, and checks the
+sounds against their fingerprints too (sounds.py writes those)."""
 
 import argparse
 import os
@@ -13,7 +14,7 @@ from svgkit import serialise          # noqa: E402
 from doll_scene import DollScene, Parts  # noqa: E402
 from menu_scene import build_menu, build_house_ad  # noqa: E402
 from themes import DOLLS              # noqa: E402
-from sounds import all_sounds         # noqa: E402
+import sounds                         # noqa: E402
 
 SCENES = os.path.dirname(HERE)
 
@@ -25,8 +26,6 @@ def outputs():
         files[f"{t['scene']}.svg"] = serialise(DollScene(parts, t).build())
     files["menu.svg"] = serialise(build_menu(parts, DOLLS))
     files["ads/house.svg"] = serialise(build_house_ad(parts, DOLLS))
-    for name, data in all_sounds().items():
-        files[f"sounds/{name}"] = data
     return files
 
 
@@ -54,7 +53,10 @@ def main():
     if args.check:
         for rel in stale:
             print(f"out of date: scenes/{rel} (run python3 scenes/tools/build_scenes.py)", file=sys.stderr)
-        return 1 if stale else 0
+        sound_problems = sounds.stale()
+        for problem in sound_problems:
+            print(problem, file=sys.stderr)
+        return 1 if stale or sound_problems else 0
     for rel in stale:
         print(f"wrote scenes/{rel}")
     return 0

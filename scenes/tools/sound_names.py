@@ -3,22 +3,22 @@ the scene tools and the sound tool agree on file names."""
 
 # The press sound of every button, by what the button does. None plays nothing.
 PRESS = {
-    "category": "press.wav",   # a category bar button
-    "item": "press.wav",       # an option item in the panel (garment, hairstyle, lips, ...)
-    "takeoff": None,           # a worn item clicked off the doll
-    "swatch": "pop.wav",       # a palette swatch
-    "shuffle": "press.wav",
-    "zoom": "press.wav",       # zoom in and out
-    "reset": "press.wav",      # the outfit reset
-    "done": "press.wav",       # the done view, in and out
-    "launcher": "press.wav",   # a menu launcher
-    "tap": "press.wav",        # anything else: the sound buttons, the advert's close
+    "category": "press_category.mp3",  # a category bar button
+    "item": "press_item.mp3",          # an option item in the panel (garment, hairstyle, lips, ...)
+    "takeoff": "press_takeoff.mp3",    # a worn item clicked off the doll
+    "swatch": "press_swatch.mp3",      # a palette swatch
+    "shuffle": "press_shuffle.mp3",
+    "zoom": "press_zoom.mp3",          # zoom in and out
+    "reset": "press_reset.mp3",        # the outfit reset
+    "done": "press_done.mp3",          # the done view, in and out
+    "launcher": "press_launcher.mp3",  # a menu launcher
+    "tap": "press_tap.mp3",            # anything else: the sound buttons, the advert's close
 }
 
 # The looped music of each doll scene, by its backdrop.
 TUNES = {
-    "beach": "tune_sea.wav", "winter": "tune_snow.wav", "party": "tune_party.wav",
-    "garden": "tune_sun.wav", "night": "tune_night.wav", "candy": "tune_party.wav",
-    "autumn": "tune_sun.wav", "sea": "tune_sea.wav", "space": "tune_night.wav",
-    "meadow": "tune_meadow.wav",
+    "beach": "tune_beach.mp3", "winter": "tune_winter.mp3", "party": "tune_party.mp3",
+    "garden": "tune_garden.mp3", "night": "tune_night.mp3", "candy": "tune_candy.mp3",
+    "autumn": "tune_autumn.mp3", "sea": "tune_sea.mp3", "space": "tune_space.mp3",
+    "meadow": "tune_meadow.mp3",
 }

@@ -1,83 +1,185 @@
-"""Synthesised press sounds and looping tunes: 8-bit mono PCM at 11025 Hz, so the whole
-set stays small. Deterministic: no randomness, integer sample maths at the end."""
+#!/usr/bin/env python3
+"""Renders the game's sounds into scenes/sounds/ from the scores in sound_tunes.py, encodes them
+as MP3 (44.1 kHz mono, gapless) and records their fingerprints in sounds.sha256. The MP3 files
+are committed: an encoder's exact bytes differ from version to version, so a check compares the
+fingerprints (of the files and of the sources they came from) and never encodes.
 
-import io
-import math
+    /usr/bin/python3 scenes/tools/sounds.py    render and write (needs python3-numpy and lame)
+    python3 scenes/tools/sounds.py --check     exit 1 if a sound is out of date or was changed
+
+A looped tune is encoded with a little of its end before it and of its start after it, and the
+encoder's delay and padding in the file's gapless header are widened to cover both, so a decoder
+that honours the header gives exactly the loop, encoded as if it ran on; one that does not still
+finds the loop's length there (platform/sound_file.cpp) and loops inside the overlap."""
+
+import argparse
+import hashlib
+import os
+import struct
+import subprocess
+import sys
+import tempfile
 import wave
 
-RATE = 11025
-NOTE = {n: i for i, n in enumerate(["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])}
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOUNDS = os.path.join(os.path.dirname(HERE), "sounds")
+FINGERPRINTS = os.path.join(HERE, "sounds.sha256")
+SOURCES = ("sounds.py", "sound_synth.py", "sound_tunes.py")
+RATE = 44100
+LEAD, TAIL = 2304, 1728  # samples of overlap before and after a loop
+LAME = ["lame", "--quiet", "--noreplaygain", "-q", "0", "-m", "m", "--resample", "44.1"]
+QUALITY = {"tune": ["-V", "8", "--lowpass", "11"], "press": ["-V", "7", "--lowpass", "13"]}
 
 
-def freq(name):
-    if name == "-":
-        return 0.0
-    octave = int(name[-1])
-    return 440.0 * 2 ** ((NOTE[name[:-1]] + 12 * (octave - 4) - 9) / 12)
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
 
 
-def to_wav(samples):
-    buf = io.BytesIO()
-    with wave.open(buf, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(1)
-        w.setframerate(RATE)
-        w.writeframes(bytes(max(0, min(255, 128 + int(round(s * 110)))) for s in samples))
-    return buf.getvalue()
+def source_fingerprint():
+    h = hashlib.sha256()
+    for name in SOURCES:
+        with open(os.path.join(HERE, name), "rb") as fh:
+            h.update(name.encode() + b"\0" + fh.read())
+    return h.hexdigest()
 
 
-def tone(f0, f1, dur, vol, shape="sine"):
-    n = int(RATE * dur)
-    out, ph = [], 0.0
-    for i in range(n):
-        f = f0 + (f1 - f0) * i / n
-        ph += 2 * math.pi * f / RATE
-        env = min(1.0, i / 40) * (1 - i / n) ** 2
-        v = math.sin(ph) if shape == "sine" else (1.0 if math.sin(ph) >= 0 else -1.0) * 0.5
-        out.append(v * env * vol)
+# The gapless fields of the encoder's Info frame: 12 bits of delay, 12 of padding, then a CRC.
+
+def _crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def _lame_tag(mp3):
+    header = struct.unpack(">I", mp3[:4])[0]
+    mpeg1, mono = (header >> 19) & 3 == 3, (header >> 6) & 3 == 3
+    at = 4 + ((17 if mono else 32) if mpeg1 else (9 if mono else 17))
+    if mp3[at:at + 4] not in (b"Info", b"Xing") or struct.unpack(">I", mp3[at + 4:at + 8])[0] != 0x0F:
+        raise SystemExit("sounds.py: the encoder wrote no gapless Info frame")
+    return at + 120
+
+
+def widen_gapless(mp3, lead, tail):
+    tag = _lame_tag(mp3)
+    d = mp3[tag + 21:tag + 24]
+    delay, padding = (d[0] << 4) | (d[1] >> 4), ((d[1] & 15) << 8) | d[2]
+    delay, padding = delay + lead, padding + tail
+    assert delay < 4096 and padding < 4096, (delay, padding)
+    out = bytearray(mp3)
+    out[tag + 21:tag + 24] = bytes([delay >> 4, ((delay & 15) << 4) | (padding >> 8), padding & 255])
+    out[tag + 34:tag + 36] = struct.pack(">H", _crc16(bytes(out[:tag + 34])))
+    return bytes(out)
+
+
+def encode(samples, kind, loop):
+    import numpy as np
+    if loop:
+        samples = np.concatenate([samples[-LEAD:], samples, samples[:TAIL]])
+    pcm = np.round(np.clip(samples, -1, 1) * 32767).astype("<i2").tobytes()
+    with tempfile.TemporaryDirectory() as tmp:
+        src, dst = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.mp3")
+        with wave.open(src, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(pcm)
+        subprocess.run(LAME + QUALITY[kind] + [src, dst], check=True)
+        with open(dst, "rb") as fh:
+            mp3 = fh.read()
+    return widen_gapless(mp3, LEAD, TAIL) if loop else mp3
+
+
+def render(only=None):
+    try:
+        import sound_tunes
+    except ImportError as e:
+        raise SystemExit(f"sounds.py: {e}: rendering needs numpy (Debian: python3-numpy) and lame")
+    out = {}
+    for name, score in {**sound_tunes.TUNES, **sound_tunes.PRESS}.items():
+        if only and name not in only:
+            continue
+        loop = name in sound_tunes.TUNES
+        out[name] = encode(score(), "tune" if loop else "press", loop)
+        print(f"rendered {name}: {len(out[name])} bytes", file=sys.stderr)
     return out
 
 
-def tune(melody, bass, beat):
-    """melody and bass: note names per beat; the loop ends where it began, so it repeats cleanly."""
-    n_beat = int(RATE * beat)
-    out = []
-    for k, (m, b) in enumerate(zip(melody, bass)):
-        fm, fb = freq(m), freq(b)
-        for i in range(n_beat):
-            t = i / RATE
-            env = math.exp(-3.0 * i / n_beat)
-            s = 0.0
-            if fm:
-                ph = 2 * math.pi * fm * t
-                s += 0.55 * env * (math.sin(ph) + 0.3 * math.sin(2 * ph))
-            if fb:
-                s += 0.28 * math.exp(-2.0 * i / n_beat) * (1.0 if math.sin(2 * math.pi * fb * t) >= 0 else -1.0)
-            out.append(s * 0.8)
-    return out
+def read_fingerprints():
+    try:
+        with open(FINGERPRINTS) as fh:
+            rows = [line.split() for line in fh if line.strip() and not line.startswith("#")]
+    except FileNotFoundError:
+        return None, {}
+    source = next((h for h, n in rows if n == "(sources)"), None)
+    return source, {n: h for h, n in rows if n != "(sources)"}
 
 
-TUNES = {
-    "tune_meadow.wav": (["C5", "E5", "G5", "E5", "F5", "A5", "G5", "-", "E5", "G5", "C6", "G5", "F5", "D5", "C5", "-"],
-                        ["C3", "-", "G3", "-", "F3", "-", "C3", "-", "C3", "-", "A3", "-", "G3", "-", "C3", "-"], 0.25),
-    "tune_sea.wav": (["G4", "B4", "D5", "B4", "C5", "E5", "D5", "B4", "A4", "C5", "B4", "G4", "A4", "F#4", "G4", "-"],
-                     ["G2", "-", "D3", "-", "C3", "-", "G2", "-", "D3", "-", "G2", "-", "D3", "-", "G2", "-"], 0.3),
-    "tune_snow.wav": (["E5", "D5", "C5", "D5", "E5", "E5", "E5", "-", "D5", "D5", "D5", "-", "E5", "G5", "G5", "-"],
-                      ["C3", "-", "G2", "-", "C3", "-", "C3", "-", "G2", "-", "G2", "-", "C3", "-", "C3", "-"], 0.28),
-    "tune_party.wav": (["A4", "C5", "E5", "A5", "G5", "E5", "C5", "E5", "F5", "A5", "C6", "A5", "G5", "E5", "D5", "E5"],
-                       ["A2", "A3", "A2", "A3", "C3", "C4", "C3", "C4", "F2", "F3", "F2", "F3", "G2", "G3", "G2", "G3"], 0.2),
-    "tune_night.wav": (["E4", "G4", "B4", "-", "A4", "G4", "E4", "-", "D4", "F#4", "A4", "-", "G4", "F#4", "E4", "-"],
-                       ["E2", "-", "-", "-", "C3", "-", "-", "-", "D3", "-", "-", "-", "B2", "-", "-", "-"], 0.34),
-    "tune_sun.wav": (["D5", "F#5", "A5", "F#5", "G5", "B5", "A5", "F#5", "E5", "G5", "F#5", "D5", "E5", "C#5", "D5", "-"],
-                     ["D3", "-", "A2", "-", "G2", "-", "D3", "-", "A2", "-", "D3", "-", "A2", "-", "D3", "-"], 0.24),
-}
+def write_fingerprints(files):
+    with open(FINGERPRINTS, "w") as fh:
+        fh.write("# Written by scenes/tools/sounds.py: the sources the sounds came from, and each file.\n")
+        fh.write(f"{source_fingerprint()}  (sources)\n")
+        for name in sorted(files):
+            fh.write(f"{files[name]}  {name}\n")
 
 
-def all_sounds():
-    out = {
-        "press.wav": to_wav(tone(660, 990, 0.07, 0.8)),
-        "pop.wav": to_wav(tone(880, 520, 0.06, 0.8)),
-    }
-    for name, (mel, bass, beat) in TUNES.items():
-        out[name] = to_wav(tune(mel, bass, beat))
-    return out
+def stale():
+    """What is out of date, without rendering: one message a problem."""
+    import sound_names
+    source, files = read_fingerprints()
+    problems = []
+    how = "(run /usr/bin/python3 scenes/tools/sounds.py)"
+    if source != source_fingerprint():
+        problems.append(f"scenes/sounds: the sound sources changed since the sounds were written {how}")
+    for name, want in sorted(files.items()):
+        try:
+            with open(os.path.join(SOUNDS, name), "rb") as fh:
+                if sha256(fh.read()) != want:
+                    problems.append(f"scenes/sounds/{name}: changed since it was written {how}")
+        except FileNotFoundError:
+            problems.append(f"scenes/sounds/{name}: missing {how}")
+    named = {v for v in list(sound_names.PRESS.values()) + list(sound_names.TUNES.values()) if v}
+    for name in sorted(named - set(files)):
+        problems.append(f"scenes/tools/sound_names.py names {name}, which sounds.py does not make")
+    extra = set(os.listdir(SOUNDS)) - set(files) if os.path.isdir(SOUNDS) else set()
+    for name in sorted(extra):
+        problems.append(f"scenes/sounds/{name}: not made by sounds.py")
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--check", action="store_true", help="exit 1 if a sound is out of date")
+    ap.add_argument("--preview", metavar="DIR", help="render into DIR only (fingerprints untouched)")
+    ap.add_argument("names", nargs="*", help="with --preview: just these files")
+    args = ap.parse_args()
+    if args.check:
+        problems = stale()
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1 if problems else 0
+    if args.preview:
+        os.makedirs(args.preview, exist_ok=True)
+        for name, data in render(args.names).items():
+            with open(os.path.join(args.preview, name), "wb") as fh:
+                fh.write(data)
+        return 0
+    rendered = render()
+    os.makedirs(SOUNDS, exist_ok=True)
+    for name in os.listdir(SOUNDS):
+        if name not in rendered:
+            os.remove(os.path.join(SOUNDS, name))
+    for name, data in rendered.items():
+        with open(os.path.join(SOUNDS, name), "wb") as fh:
+            fh.write(data)
+    write_fingerprints({name: sha256(data) for name, data in rendered.items()})
+    print(f"wrote {len(rendered)} sounds to scenes/sounds/")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, HERE)
+    sys.exit(main())

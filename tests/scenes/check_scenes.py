@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Checks the shipped scenes against the rig each one names: every node at its path with its
-kind and frames, start visibility, unique ids, only the documented elements, small sounds,
+kind and frames, start visibility, unique ids, only the documented elements, sounds in the
+shipped format and within their budgets,
 and that the assembled files match their sources. Exit status 1 on any problem."""
 
 import os
 import subprocess
 import sys
-import wave
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -197,16 +197,69 @@ def check_ad():
         fail("ads/house.svg: no close button")
 
 
+# MPEG-1 layer III bit rates (kbit/s) by index.
+MP3_KBPS = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
+SOUND_BUDGET = 1_500_000       # every sound together
+FIRST_SCREEN_SOUNDS = 150_000  # the start scene's tune and the press sounds of the first screen
+
+
+def mp3_info(data):
+    """(gapless sample frames, rate, mono) of an MP3 as the game ships it, or a problem string:
+    MPEG-1 layer III at 44.1 kHz (the desktop mixer's rate, so nothing is converted), with the
+    encoder's Info frame (gapless)."""
+    h = int.from_bytes(data[:4], "big")
+    if h >> 21 != 0x7FF or (h >> 19) & 3 != 3 or (h >> 17) & 3 != 1:
+        return "not MPEG-1 layer III"
+    if (h >> 10) & 3 != 0:
+        return "not at 44.1 kHz"
+    mono = (h >> 6) & 3 == 3
+    at = 4 + (17 if mono else 32)
+    if data[at:at + 4] not in (b"Info", b"Xing"):
+        return "no Info frame, so not gapless"
+    tag = at + 120
+    delay = (data[tag + 21] << 4) | (data[tag + 22] >> 4)
+    padding = ((data[tag + 22] & 15) << 8) | data[tag + 23]
+    frames, pos = 0, 0
+    while pos + 4 <= len(data):
+        h = int.from_bytes(data[pos:pos + 4], "big")
+        if h >> 21 != 0x7FF:
+            break
+        pos += 144 * MP3_KBPS[(h >> 12) & 15] * 1000 // 44100 + ((h >> 9) & 1)
+        frames += 1
+    return (frames - 1) * 1152 - delay - padding, 44100, mono
+
+
+def first_screen_sounds():
+    names = set()
+    for rel in ("menu.svg", "reel10f.svg"):
+        for e in ET.parse(os.path.join(SCENES, rel)).getroot().iter():
+            names.update(v for v in (e.get(DR + "sound"), e.get(DR + "music")) if v)
+    return names
+
+
 def check_sounds():
+    folder = os.path.join(SCENES, "sounds")
+    music = {ET.parse(os.path.join(SCENES, f"{n}.svg")).getroot().get(DR + "music") for n in VARIANT}
     total = 0
-    for f in sorted(os.listdir(os.path.join(SCENES, "sounds"))):
-        p = os.path.join(SCENES, "sounds", f)
-        total += os.path.getsize(p)
-        with wave.open(p) as w:
-            if w.getnchannels() != 1 or w.getsampwidth() not in (1, 2):
-                fail(f"sounds/{f}: not mono 8/16-bit PCM")
-    if total > 1_000_000:
-        fail(f"sounds: {total} bytes, over 1 MB")
+    for f in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, f), "rb") as fh:
+            data = fh.read()
+        total += len(data)
+        info = mp3_info(data) if f.endswith(".mp3") else "not an MP3"
+        if isinstance(info, str):
+            fail(f"sounds/{f}: {info}")
+            continue
+        frames, rate, mono = info
+        if not mono:
+            fail(f"sounds/{f}: not mono")
+        # A loop of whole samples at 44.1 and at 48 kHz repeats exactly wherever it is resampled.
+        if f in music and frames % 147:
+            fail(f"sounds/{f}: a loop of {frames} samples, not whole at 48 kHz")
+    if total > SOUND_BUDGET:
+        fail(f"sounds: {total} bytes, over {SOUND_BUDGET}")
+    first = sum(os.path.getsize(os.path.join(folder, n)) for n in first_screen_sounds())
+    if first > FIRST_SCREEN_SOUNDS:
+        fail(f"sounds: the first screen's sounds take {first} bytes, over {FIRST_SCREEN_SOUNDS}")
 
 
 def main():
