@@ -3,6 +3,10 @@
 // silent, and one-shots last as long as their files say.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
 #include "platform/mixer.hpp"
@@ -121,6 +125,32 @@ TEST(SoundFile, RefusedBeforeAnythingIsDecoded) {
     EXPECT_FALSE(read.sound) << r.what;
     EXPECT_NE(read.problem.find(r.problem), std::string::npos) << r.what << ": " << read.problem;
   }
+}
+
+TEST(SoundFile, TheShippedSoundsAreGaplessAndTheirLoopsWholeAt48kHz) {
+  int tunes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(DRESSUP_SCENES "/sounds")) {
+    const std::string name = entry.path().filename().string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SoundRead read = readSoundFile(bytes);
+    ASSERT_TRUE(read.sound) << name << ": " << read.problem;
+    const SoundFile& s = *read.sound;
+    EXPECT_EQ(s.format, SoundFile::Format::Mp3) << name;
+    EXPECT_EQ(s.rate, 44100) << name;
+    EXPECT_EQ(s.channels, 1) << name;
+    EXPECT_GT(s.leadIn, 529) << name << ": the encoder's delay is in the header";
+    EXPECT_EQ(s.bytes, bytes.size()) << name << ": nothing but frames";
+    if (name.rfind("tune_", 0) == 0) {
+      ++tunes;
+      EXPECT_EQ(s.frames % 147, 0) << name;
+      EXPECT_GE(s.durationMs(), 10000) << name;
+      EXPECT_LE(s.durationMs(), 25000) << name;
+    } else {
+      EXPECT_LE(s.durationMs(), 1500) << name << ": a press sound is short";
+    }
+  }
+  EXPECT_EQ(tunes, 10);
 }
 
 TEST(NullMixer, OneShotsLastAsTheirFilesSayAndRefusedOrMissingSoundsAreSilent) {
