@@ -85,27 +85,27 @@ def vibes(m, seconds, vel):
     return vel * release(tone * (1 + 0.18 * np.sin(2 * np.pi * 5.5 * t)), seconds + 0.8, 0.5)
 
 
-def glock(m, seconds, vel):
-    f = hz(m)
-    return vel * partials(f, 1.6, [(1, 1, 0.7), (2.76, 0.35, 0.25), (5.4, 0.12, 0.1), (8.93, 0.05, 0.05)],
-                          attack=0.001)
+# Struck instruments: (ratio, level, decay) partials, how long they ring and how soft the strike.
+STRUCK = {
+    "glock": ([(1, 1, 0.7), (2.76, 0.35, 0.25), (5.4, 0.12, 0.1), (8.93, 0.05, 0.05)], 1.6, 0.001),
+    "music_box": ([(1, 1, 0.9), (2.0, 0.15, 0.4), (5.93, 0.2, 0.12), (13.3, 0.04, 0.03)], 2.0, 0.001),
+    "celesta": ([(1, 1, 0.55), (2, 0.25, 0.3), (3, 0.1, 0.15), (4.1, 0.06, 0.06)], 1.6, 0.002),
+    "kalimba": ([(1, 1, 0.5), (5.9, 0.25, 0.04), (3.0, 0.05, 0.1)], 1.4, 0.0015),
+    "toy_piano": ([(1, 1, 0.4), (2, 0.4, 0.25), (3.1, 0.3, 0.12), (5.3, 0.15, 0.05)], 1.2, 0.001),
+    "bell": ([(1, 1, 1.0), (2.0, 0.5, 0.6), (3.0, 0.25, 0.4), (4.2, 0.2, 0.25), (5.4, 0.12, 0.15)], 2.5, 0.002),
+}
 
 
-def music_box(m, seconds, vel):
-    f = hz(m)
-    return vel * partials(f, 2.0, [(1, 1, 0.9), (2.0, 0.15, 0.4), (5.93, 0.2, 0.12), (13.3, 0.04, 0.03)],
-                          attack=0.001)
+def struck(name):
+    parts, ring, attack = STRUCK[name]
+
+    def play(m, seconds, vel):
+        return vel * partials(hz(m), ring, parts, attack=attack)
+    play.__name__ = name
+    return play
 
 
-def celesta(m, seconds, vel):
-    f = hz(m)
-    return vel * partials(f, 1.6, [(1, 1, 0.55), (2, 0.25, 0.3), (3, 0.1, 0.15), (4.1, 0.06, 0.06)],
-                          attack=0.002)
-
-
-def kalimba(m, seconds, vel):
-    f = hz(m)
-    return vel * partials(f, 1.4, [(1, 1, 0.5), (5.9, 0.25, 0.04), (3.0, 0.05, 0.1)], attack=0.0015)
+glock, music_box, celesta, kalimba, toy_piano, bell = (struck(n) for n in STRUCK)
 
 
 def steelpan(m, seconds, vel):
@@ -142,12 +142,6 @@ def epiano(m, seconds, vel):
     tone = np.sin(2 * np.pi * f * t + index * np.sin(2 * np.pi * f * t))
     tone += 0.15 * np.sin(2 * np.pi * 4 * f * t) * np.exp(-t / 0.05)  # the tine's tick
     return vel * release(tone * envelope(t, 0.003, 1.6), seconds, 0.25)
-
-
-def toy_piano(m, seconds, vel):
-    f = hz(m)
-    return vel * partials(f, 1.2, [(1, 1, 0.4), (2, 0.4, 0.25), (3.1, 0.3, 0.12), (5.3, 0.15, 0.05)],
-                          attack=0.001)
 
 
 def pad(m, seconds, vel, bright=0.2):
@@ -194,13 +188,6 @@ def bass(m, seconds, vel):
     tone += 0.1 * np.sin(6 * np.pi * f * t) * np.exp(-t / 0.06)
     shape = envelope(t, 0.006, 0.8) * np.clip((seconds + 0.1 - t) / 0.08, 0, 1)
     return vel * tone * shape
-
-
-def bell(m, seconds, vel):
-    """A soft tubular bell for sparkles and the done moment."""
-    f = hz(m)
-    return vel * partials(f, 2.5, [(1, 1, 1.0), (2.0, 0.5, 0.6), (3.0, 0.25, 0.4), (4.2, 0.2, 0.25),
-                                   (5.4, 0.12, 0.15)], attack=0.002)
 
 
 # Percussion: (length, velocity, seed) -> sound.
