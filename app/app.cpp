@@ -109,4 +109,9 @@ std::string App::sceneName() const {
   return loader && loader->content() ? loader->contentName() : std::string{};
 }
 
+bool App::sceneLoading() const {
+  platform::Loader* loader = findLoader();
+  return loader && loader->loading();
+}
+
 }  // namespace app

@@ -65,6 +65,8 @@ class App {
   // The doll scene on show: the loader's content, and its scene name ("" when none).
   platform::Node* sceneRoot() const;
   std::string sceneName() const;
+  // Whether a requested scene is still being fetched or read.
+  bool sceneLoading() const;
 
  private:
   platform::Loader* findLoader() const;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The web build: installs what is missing (Debian's emscripten and chromium, the npm packages of
-# web/package.json), builds with the `web` preset and lays the site out in build/web/.
-#   tools/web.sh build          build the site: build/web/ holds plain static files
-#   tools/web.sh serve [PORT]   build, then serve build/web on 0.0.0.0 (default port 8080)
-#   tools/web.sh test           build, then run the browser test in Debian's chromium
-#   tools/web.sh size           build, then print the gzip sizes of what the first screen needs
+# The web build: installs what is missing (Debian's emscripten, librsvg and chromium, Caddy, the
+# npm packages of web/package.json), builds with the `web` preset and lays the site out in
+# build/web/ (web/site.mjs finishes it: icons, offline list, precompressed files).
+#   tools/web.sh build                build the site: build/web/ holds plain static files
+#   tools/web.sh serve [PORT]         build, then serve build/web on 0.0.0.0 (default port 8080)
+#   tools/web.sh host PORT [ADDRESS]  serve build/web as it is (the browser test times it)
+#   tools/web.sh test                 build, then run the browser test in Debian's chromium
+#   tools/web.sh size                 build, then print what the first screen transfers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,40 +18,49 @@ export NODE_PATH=/usr/share/nodejs
 . tools/lib.sh
 
 build() {
-  install_missing emscripten cmake make
+  install_missing emscripten cmake make librsvg2-bin
   cmake --preset web >/dev/null
-  cmake --build --preset web -j"$(nproc)"
+  cmake --build --preset web -j"${JOBS:-$(nproc)}"
   rm -rf "$SITE"
   mkdir -p "$SITE/scenes"
-  cp web/index.html build-web/bin/dressup.js build-web/bin/dressup.wasm "$SITE/"
+  cp web/index.html web/page.css web/page.js web/manifest.webmanifest \
+    build-web/bin/dressup.js build-web/bin/dressup.wasm "$SITE/"
   # The scenes as the game reads them: the files, not their sources or tools.
   cp scenes/*.svg "$SITE/scenes/"
   for dir in ads sounds; do
     [ -d "scenes/$dir" ] && cp -r "scenes/$dir" "$SITE/scenes/"
   done
-  echo "site: $SITE/"
+  node web/site.mjs "$SITE"
 }
 
-gz() { gzip -9 -c "$1" | wc -c; }
+# Caddy from Debian: precompressed files, types and caching headers from web/Caddyfile. Its own
+# state goes under build/, not the home folder.
+host() {
+  install_missing caddy
+  local port=$1 address=${2:-0.0.0.0}
+  [[ "$port" =~ ^[0-9]+$ ]] || { echo "tools/web.sh: port must be a number" >&2; exit 2; }
+  mkdir -p build/caddy
+  SITE="$PWD/$SITE" PORT="$port" BIND="$address" XDG_CONFIG_HOME="$PWD/build/caddy" \
+    XDG_DATA_HOME="$PWD/build/caddy" exec caddy run --config web/Caddyfile --adapter caddyfile
+}
 
-# Everything the first screen fetches: page, module, outer and start scene, their music and the
-# press sounds of the start scene's buttons.
+# What the first screen fetches (web/site.mjs lists it: page, module, outer and start scene, the
+# sounds they name), as the server sends it: brotli, else gzip, else as it is.
 size_report() {
-  local total=0 files=("$SITE/index.html" "$SITE/dressup.js" "$SITE/dressup.wasm"
-    "$SITE/scenes/menu.svg" "$SITE/scenes/reel10f.svg")
-  local sounds
-  sounds=$(grep -ho 'dressup:\(music\|sound\)="[A-Za-z0-9_-]*\.\(mp3\|wav\)"' \
-    "$SITE/scenes/menu.svg" "$SITE/scenes/reel10f.svg" | sed 's/.*="\(.*\)"/\1/' | sort -u)
-  for s in $sounds; do files+=("$SITE/scenes/sounds/$s"); done
-  printf '%-40s %10s %10s\n' file bytes gzip-9
-  for f in "${files[@]}"; do
-    local raw zipped
-    raw=$(wc -c <"$f")
-    zipped=$(gz "$f")
-    total=$((total + zipped))
-    printf '%-40s %10d %10d\n' "${f#"$SITE/"}" "$raw" "$zipped"
-  done
-  printf '%-40s %10s %10d (%d KB; target 400 KB)\n' total "" "$total" $((total / 1024))
+  local total=0 gz_total=0
+  printf '%-40s %10s %10s %10s\n' file bytes gzip-9 brotli
+  while read -r f; do
+    local raw zipped brotli
+    raw=$(wc -c <"$SITE/$f")
+    zipped=$raw brotli=$raw
+    [ -f "$SITE/$f.gz" ] && zipped=$(wc -c <"$SITE/$f.gz")
+    [ -f "$SITE/$f.br" ] && brotli=$(wc -c <"$SITE/$f.br")
+    total=$((total + brotli))
+    gz_total=$((gz_total + zipped))
+    printf '%-40s %10d %10d %10d\n' "$f" "$raw" "$zipped" "$brotli"
+  done < <(node web/site.mjs first-screen "$SITE")
+  printf '%-40s %10s %10d %10d (%d KB; target 400 KB)\n' total "" "$gz_total" "$total" \
+    $((total / 1024))
 }
 
 npm_packages() {
@@ -69,12 +80,18 @@ case "${1:-}" in
     port=${2:-8080}
     [[ "$port" =~ ^[0-9]+$ ]] || { echo "tools/web.sh: port must be a number" >&2; exit 2; }
     build
-    echo "serving $SITE on http://0.0.0.0:$port/ (a phone on this network: http://<this machine's address>:$port/)"
-    exec python3 -m http.server "$port" --bind 0.0.0.0 --directory "$SITE"
+    echo "serving $SITE on http://0.0.0.0:$port/ (a phone on this network: http://<this machine's address>:$port/;"
+    echo "  installing and offline play need https or localhost)"
+    host "$port"
+    ;;
+  host)
+    [ -n "${2:-}" ] || { echo "usage: tools/web.sh host PORT [ADDRESS]" >&2; exit 2; }
+    host "$2" "${3:-}"
     ;;
   test)
     build
     npm_packages
+    install_missing caddy
     node web/e2e.mjs "$SITE"
     ;;
   size)
@@ -82,7 +99,7 @@ case "${1:-}" in
     size_report
     ;;
   *)
-    echo "usage: tools/web.sh build|serve [PORT]|test|size" >&2
+    echo "usage: tools/web.sh build|serve [PORT]|host PORT [ADDRESS]|test|size" >&2
     exit 2
     ;;
 esac

@@ -1,19 +1,30 @@
-// The browser test of the web build: the site in build/web served locally, played in Debian's
-// chromium through playwright-core with touch taps, checked on the canvas pixels and the audio
-// output gain. It never downloads a browser and never changes the site.
-//   node web/e2e.mjs [SITE_DIR] [--shots DIR]   (--shots also writes phone and tablet views)
-import { execFileSync } from 'node:child_process';
+// The browser test of the web build: the site in build/web served locally, played with touch
+// taps, checked on the canvas pixels, the audio output gain and the page around the game. The
+// checks are functions over the driver interface of web/e2e/chromium.mjs (Debian's chromium; it
+// never downloads a browser) and never change the site they are given.
+//   node web/e2e.mjs [SITE_DIR] [--only CHECK,...] [--shots DIR]
+// (--only runs some of the checks below by their function names; --shots also writes phone and
+// tablet views of the game and of the page's own screens)
 import fs from 'node:fs';
-import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { fileURLToPath } from 'node:url';
+import { launch } from './e2e/chromium.mjs';
+import { serve, serveLikeWebSh } from './e2e/servers.mjs';
+import { writeServiceWorker } from './site.mjs';
 
 const args = process.argv.slice(2);
-const shotsAt = args.indexOf('--shots');
-const shotsDir = shotsAt >= 0 ? args.splice(shotsAt, 2)[1] : null;
+const option = (name) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args.splice(at, 2)[1] : null;
+};
+const shotsDir = option('--shots');
+const only = option('--only');
 const site = path.resolve(args[0] || 'build/web');
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
 // Places in design units (1280x800), from the shipped scenes' layout.
+const DESIGN = [1280, 800];       // the outer scene's size
 const TOPS = [104, 164];          // btns/dress_1: the tops category
 const TOP_2 = [980, 110];         // brder/dress_1_2: the green top
 const SWATCH_22 = [791, 528];     // brder/c_22: offsets (255, 0, 0)
@@ -30,197 +41,458 @@ const GREEN_TOP = [58, 154, 106];
 const TINTED_TOP = [255, 154, 106];
 const MENU_BACKDROP = [244, 216, 236];  // the outer scene behind an empty container
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.svg': 'image/svg+xml', '.wav': 'audio/wav', '.mp3': 'audio/mpeg' };
-
-// `broken` maps a URL path to how it fails: 'missing' (404) or 'truncated' (half the bytes).
-function serve(root, broken = {}) {
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (broken[url] === 'missing') {
-      res.writeHead(404).end();
-      return;
-    }
-    const file = path.resolve(root, '.' + (url.endsWith('/') ? url + 'index.html' : url));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    if (broken[url] === 'truncated') {
-      const bytes = fs.readFileSync(file);
-      res.end(bytes.subarray(0, bytes.length >> 1));
-      return;
-    }
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  return execFileSync('which', ['chromium']).toString().trim();
-}
-
-const launchArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+// The policy the page must work under, sent as a header on top of the page's own.
+const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+                      "style-src 'self'; img-src 'self' data:";
+// A phone on a slow mobile network.
+const PHONE_NETWORK = { latencyMs: 150, downKbps: 1600, upKbps: 750, cpu: 4 };
 
 let failures = 0;
 function check(what, ok, detail = '') {
+  if (detail.length > 800) detail = detail.slice(0, 800) + '...';
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok) failures++;
 }
 
 const near = (a, b, tolerance = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function settle(page) {
+async function settle(s) {
   // Two animation frames: the one that handles what came in, and the one after it drew.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await s.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
-async function pixel(page, [x, y]) {
-  return page.evaluate(([x, y]) => {
+async function pixel(s, [x, y]) {
+  return s.evaluate(([x, y, w, h]) => {
     const canvas = document.getElementById('game');
-    const sx = canvas.width / 1280, sy = canvas.height / 800;
+    const sx = canvas.width / w, sy = canvas.height / h;
     const d = canvas.getContext('2d').getImageData(Math.round(x * sx), Math.round(y * sy), 1, 1).data;
     return [d[0], d[1], d[2]];
-  }, [x, y]);
+  }, [x, y, ...DESIGN]);
 }
 
-async function tap(page, [x, y]) {
-  // Design units to CSS pixels: the canvas fills the viewport by exact fit.
-  const vp = page.viewportSize();
-  await page.touchscreen.tap(x * vp.width / 1280, y * vp.height / 800);
-  await settle(page);
+// Design units to CSS pixels: the canvas fills the viewport by exact fit.
+function css(s, [x, y]) {
+  const vp = s.viewport();
+  return [x * vp.width / DESIGN[0], y * vp.height / DESIGN[1]];
 }
 
-async function openGame(context, base, errors) {
-  const page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
-  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
-  await page.goto(base);
-  await page.waitForFunction(() => window.Module && Module.ready && Module.sceneName() === 'reel10f',
-                             null, { timeout: 20000 });
-  await settle(page);
-  return page;
+async function tap(s, at) {
+  await s.tap(...css(s, at));
+  await settle(s);
 }
 
-async function play(browser, base) {
-  const errors = [];
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
-                                             deviceScaleFactor: 2, hasTouch: true });
-  const page = await openGame(context, base, errors);
-  check('the start scene is on show', (await page.evaluate(() => Module.sceneName())) === 'reel10f');
-  const size = await page.evaluate(() => [game.width, game.height]);
+const sceneIs = (s, name, ms = 5000) =>
+  s.waitFor((n) => window.Module && Module.ready && Module.sceneName() === n, name, ms);
+
+// The page open and its start scene drawn, the loading cover lifted.
+async function openGame(s, url) {
+  await s.goto(url);
+  await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&
+                        Module.sceneName() === 'reel10f', null, 20000);
+  await settle(s);
+}
+
+const desktop = { width: 1280, height: 800, scale: 2 };
+
+async function play(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session(desktop);
+  await openGame(s, server.url);
+  check('the start scene is on show', (await s.evaluate(() => Module.sceneName())) === 'reel10f');
+  const size = await s.evaluate(() => [game.width, game.height]);
   check('the canvas has device pixels', size[0] === 2560 && size[1] === 1600, size.join('x'));
-  const start = await pixel(page, ON_TOP);
+  const start = await pixel(s, ON_TOP);
   check('the start scene is drawn', near(start, START_DRESS), start.join(','));
 
-  await tap(page, TOPS);
-  await tap(page, TOP_2);
-  const picked = await pixel(page, ON_TOP);
+  await tap(s, TOPS);
+  const screen = await s.evaluate(() => !!(document.fullscreenElement || document.webkitFullscreenElement));
+  check('the first tap takes the page full screen', screen);
+  await tap(s, TOP_2);
+  const picked = await pixel(s, ON_TOP);
   check('a garment pick draws the garment', near(picked, GREEN_TOP), picked.join(','));
-  await tap(page, SWATCH_22);
-  const tinted = await pixel(page, ON_TOP);
+  await tap(s, SWATCH_22);
+  const tinted = await pixel(s, ON_TOP);
   check('a swatch tints the worn garment', near(tinted, TINTED_TOP), tinted.join(','));
 
-  const audio = await page.evaluate(() => Module.audioState());
+  const audio = await s.evaluate(() => Module.audioState());
   check('the first touch started the audio', audio.state === 'running' && audio.gain === 1,
         JSON.stringify(audio));
+  const tunePlays = await s.waitFor(() => Module.audioState().playing >= 1, null, 5000)
+      .then(() => true, () => false);
+  check("the start scene's tune decodes and plays", tunePlays,
+        JSON.stringify(await s.evaluate(() => Module.audioState())));
   const tunePlays = await page.waitForFunction(() => Module.audioState().playing >= 1, null,
                                                { timeout: 5000 }).then(() => true, () => false);
   check("the start scene's tune decodes and plays", tunePlays,
         JSON.stringify(await page.evaluate(() => Module.audioState())));
   // One tap is one click: a second click would unmute again at once.
-  await tap(page, SOUND);
-  const muted = await page.evaluate(() => Module.audioState());
+  await tap(s, SOUND);
+  const muted = await s.evaluate(() => Module.audioState());
   check('the mute button silences the output gain', muted.gain === 0, JSON.stringify(muted));
-  await tap(page, SOUND);
-  const unmuted = await page.evaluate(() => Module.audioState());
+  await tap(s, SOUND);
+  const unmuted = await s.evaluate(() => Module.audioState());
   check('the unmute button restores it', unmuted.gain === 1, JSON.stringify(unmuted));
 
-  await tap(page, LAUNCHER_3);
-  await page.waitForFunction(() => Module.sceneName() === 'reel3f', null, { timeout: 5000 });
-  await settle(page);
-  check('a launcher tap switches the scene', (await page.evaluate(() => Module.adShown())) === false);
-  const game = await pixel(page, AD_AREA);
-  await page.waitForFunction(() => Module.adShown(), null, { timeout: 5000 });
-  await settle(page);
-  const covered = await pixel(page, AD_AREA);
+  await tap(s, LAUNCHER_3);
+  await sceneIs(s, 'reel3f');
+  await settle(s);
+  check('a launcher tap switches the scene', (await s.evaluate(() => Module.adShown())) === false);
+  const game = await pixel(s, AD_AREA);
+  await s.waitFor(() => Module.adShown(), null, 5000);
+  await settle(s);
+  const covered = await pixel(s, AD_AREA);
   check('the house advert covers the game after the load delay', !near(covered, game, 30),
         `${game.join(',')} -> ${covered.join(',')}`);
-  await tap(page, TOPS);
+  await tap(s, TOPS);
   check('the advert takes the taps meant for the game',
-        (await page.evaluate(() => Module.adShown())) && near(await pixel(page, AD_AREA), covered));
-  await tap(page, AD_CLOSE);
-  const back = await pixel(page, AD_AREA);
+        (await s.evaluate(() => Module.adShown())) && near(await pixel(s, AD_AREA), covered));
+  await tap(s, AD_CLOSE);
+  const back = await pixel(s, AD_AREA);
   check('its close button gives the game back',
-        (await page.evaluate(() => Module.adShown())) === false && near(back, game, 2),
+        (await s.evaluate(() => Module.adShown())) === false && near(back, game, 2),
         back.join(','));
-  check('no console error', errors.length === 0, errors.join(' | '));
-  await context.close();
+  check('no console error', s.errors.length === 0, s.errors.join(' | '));
+  await s.close();
+  await server.close();
 }
 
-// Scenes the server cannot give, or gives cut off: the container stays empty, as in play, and
-// the next launcher works as usual.
-async function failedLoads(browser, base) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
-  const page = await openGame(context, base, []);
+// Two fingers are a gesture, never a click: the press of the first is cancelled.
+async function twoFingers(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session(desktop);
+  await openGame(s, server.url);
+  const cases = [
+    { what: 'a two-finger pinch on a worn garment leaves it worn',
+      fingers: [[ON_TOP], [ON_TOP, [520, 420]], [[380, 310], [560, 460]], [ON_TOP, [600, 500]],
+                [ON_TOP], []],
+      holds: async () => near(await pixel(s, ON_TOP), START_DRESS) },
+    { what: 'two fingers on the sound button and a category leave the sound on',
+      fingers: [[SOUND], [SOUND, TOPS], [SOUND], []],
+      holds: async () => (await s.evaluate(() => Module.audioState())).gain === 1 },
+  ];
+  for (const { what, fingers, holds } of cases) {
+    await s.touch(fingers.map((step) => step.map((at) => css(s, at))));
+    await settle(s);
+    check(what, await holds());
+  }
+  await tap(s, TOPS);
+  await tap(s, TOP_2);
+  check('after the fingers are off, a tap clicks again', near(await pixel(s, ON_TOP), GREEN_TOP));
+  await s.close();
+  await server.close();
+}
+
+// Scenes the server cannot give, or gives cut off: the container stays empty, as in play, the
+// page says so, and the next launcher works as usual.
+async function failedLoads(driver, site) {
+  const server = await serve(site, { faults: { '/scenes/reel3f.svg': 'missing',
+                                               '/scenes/reel4f.svg': 'truncated' } });
+  const s = await driver.session({ width: 1280, height: 800 });
+  await openGame(s, server.url);
   const closeAd = async () => {
-    if (await page.evaluate(() => Module.adShown())) await tap(page, AD_CLOSE);
+    if (await s.evaluate(() => Module.adShown())) await tap(s, AD_CLOSE);
   };
   for (const [launcher, how] of [[LAUNCHER_4, 'cut off'], [LAUNCHER_3, 'missing']]) {
     await closeAd();
-    await tap(page, launcher);
-    await page.waitForTimeout(400);
+    await tap(s, launcher);
+    await s.waitFor(() => document.documentElement.classList.contains('note'), null, 5000)
+        .catch(() => {});
     await closeAd();
-    const shown = await pixel(page, ON_TOP);
+    const shown = await pixel(s, ON_TOP);
     check(`a ${how} scene leaves the container empty`,
-          (await page.evaluate(() => Module.sceneName())) === '' && near(shown, MENU_BACKDROP),
+          (await s.evaluate(() => Module.sceneName())) === '' && near(shown, MENU_BACKDROP),
           shown.join(','));
+    const note = await s.evaluate(() => document.documentElement.classList.contains('note') &&
+                                        getComputedStyle(note).display !== 'none' && note.innerText);
+    check(`the page says the ${how} scene did not load`, !!note, String(note));
   }
   await closeAd();
-  await tap(page, LAUNCHER_1);
-  await page.waitForFunction(() => Module.sceneName() === 'reel1f', null, { timeout: 5000 })
-      .catch(() => {});
-  check('the next launcher loads its scene', (await page.evaluate(() => Module.sceneName())) === 'reel1f');
-  await context.close();
+  await tap(s, LAUNCHER_1);
+  await sceneIs(s, 'reel1f').catch(() => {});
+  check('the next launcher loads its scene', (await s.evaluate(() => Module.sceneName())) === 'reel1f');
+  check('and the note goes away',
+        !(await s.evaluate(() => document.documentElement.classList.contains('note'))));
+  await s.close();
+  await server.close();
 }
 
-async function screenshots(browser, base, dir) {
-  fs.mkdirSync(dir, { recursive: true });
-  const views = [['phone-landscape', 844, 390, 3], ['phone-portrait', 390, 844, 3],
-                 ['tablet-landscape', 1180, 820, 2]];
-  for (const [name, width, height, scale] of views) {
-    const errors = [];
-    const context = await browser.newContext({ viewport: { width, height },
-                                               deviceScaleFactor: scale, hasTouch: true,
-                                               isMobile: true });
-    const page = await openGame(context, base, errors);
-    await page.waitForTimeout(300);
-    const file = path.join(dir, name + '.png');
-    await page.screenshot({ path: file });
-    console.log(`shot ${file}${errors.length ? ' (errors: ' + errors.join(' | ') + ')' : ''}`);
-    await context.close();
+// What the page shows when the game cannot start: words and a button, which brings the game
+// once the file is back.
+async function startFailures(driver, site) {
+  const cases = [
+    ['/dressup.wasm', 'missing', 'module'], ['/dressup.wasm', 'truncated', 'module'],
+    ['/dressup.js', 'missing', 'module'], ['/dressup.js', 'truncated', 'module'],
+    ['/scenes/menu.svg', 'missing', 'menu'], ['/scenes/menu.svg', 'truncated', 'menu'],
+    ['/scenes/reel10f.svg', 'missing', 'start scene'],
+  ];
+  const server = await serve(site);
+  for (const [file, how, what] of cases) {
+    server.faults = { [file]: how };
+    const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+    await s.goto(server.url);
+    const shown = await s.waitFor(() => {
+      const box = document.getElementById('failed');
+      return document.documentElement.classList.contains('failed') &&
+             getComputedStyle(box).display !== 'none' && box.innerText.trim();
+    }, null, 10000).catch(() => '');
+    check(`with the ${what} ${how}, the page says so in words`, /didn't load/.test(shown) &&
+          /try again/i.test(shown), JSON.stringify(shown));
+    server.faults = {};
+    await s.evaluate(() => document.getElementById('retry').click());
+    const back = await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&
+                                       Module.sceneName() === 'reel10f', null, 10000)
+        .then(() => true, () => false);
+    check(`  and its button brings the game once the ${what} is back`, back);
+    await s.close();
+  }
+  await server.close();
+}
+
+// The canvas keeps the window's size in device pixels, whatever the styles do: under the strict
+// policy (no inline script or style anywhere), and with no stylesheet at all.
+async function canvasSize(driver, site) {
+  const cases = [
+    { what: 'under the strict policy', headers: { 'Content-Security-Policy': STRICT_POLICY } },
+    { what: 'with no stylesheet', faults: { '/page.css': 'missing' }, expect: /page\.css|404/ },
+  ];
+  for (const { what, headers, faults, expect } of cases) {
+    const server = await serve(site, { headers, faults });
+    const s = await driver.session({ width: 1024, height: 768, scale: 2 });
+    await openGame(s, server.url);
+    const sizes = [];
+    for (let i = 0; i < 10; i++) {
+      sizes.push(await s.evaluate(() => {
+        const r = game.getBoundingClientRect();
+        return [game.width, game.height, r.width, r.height, innerWidth, innerHeight].join(' ');
+      }));
+      await settle(s);
+    }
+    const want = '2048 1536 1024 768 1024 768';
+    check(`${what}, the canvas keeps the window's size`, sizes.every((v) => v === want),
+          [...new Set(sizes)].join(' / '));
+    const errors = s.errors.filter((e) => !(expect && expect.test(e)));
+    check(`${what}, no error and no refused script or style`, errors.length === 0,
+          errors.join(' | '));
+    await s.close();
+    await server.close();
   }
 }
 
-const server = await serve(site);
-const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: chromiumPath(), args: launchArgs });
-try {
-  await play(browser, base);
-  const failing = await serve(site, { '/scenes/reel3f.svg': 'missing', '/scenes/reel4f.svg': 'truncated' });
-  await failedLoads(browser, `http://127.0.0.1:${failing.address().port}/`);
-  failing.close();
-  if (shotsDir) await screenshots(browser, base, shotsDir);
-} catch (e) {
-  check('the test ran to its end', false, e.message);
-} finally {
-  await browser.close();
+// The hint to turn the screen covers every window taller than wide, phone or tablet, and only
+// those.
+async function rotateHint(driver, site) {
+  const server = await serve(site);
+  const views = [[390, 844, true], [820, 1180, true], [1200, 1920, true], [844, 390, false],
+                 [1180, 820, false]];
+  for (const [width, height, upright] of views) {
+    const s = await driver.session({ width, height, scale: 2, mobile: true });
+    await s.goto(server.url);
+    const shown = await s.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(`at ${width}x${height} the hint to turn the screen is ${upright ? 'shown' : 'hidden'}`,
+          shown === upright);
+    await s.close();
+  }
+  await server.close();
+}
+
+// A launcher switch slower than a moment shows its sign, and the sign goes when the doll comes.
+async function slowSwitch(driver, site) {
+  const server = await serve(site, { faults: { '/scenes/reel3f.svg': { delayMs: 1500 } } });
+  const s = await driver.session({ width: 1280, height: 800 });
+  await openGame(s, server.url);
+  await tap(s, LAUNCHER_3);
+  await sleep(700);
+  const sign = await s.evaluate(() => document.documentElement.classList.contains('switching') &&
+                                      Number(getComputedStyle(switching).opacity));
+  check('a slow launcher switch shows that the scene is coming', sign > 0.9, String(sign));
+  await sceneIs(s, 'reel3f');
+  await settle(s);
+  check('and the sign goes when it is drawn',
+        !(await s.evaluate(() => document.documentElement.classList.contains('switching'))));
+  await s.close();
+  await server.close();
+}
+
+const cacheState = (s) => s.evaluate(async () => {
+  const names = await caches.keys();
+  const counts = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).length));
+  return { names, counts, controlled: !!navigator.serviceWorker.controller };
+});
+
+function precacheOf(dir) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return JSON.parse(text.match(/const PRECACHE = (\{.*\});/)[1]);
+}
+
+// Installable, and after one visit the whole game plays offline, scenes never opened included;
+// a new build replaces the offline copy whole, never a mix of the two.
+async function offline(driver, site) {
+  if (!driver.can.has('offline')) return console.log(`skip offline checks: ${driver.name} cannot`);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-web-'));
+  const first = path.join(work, 'first');
+  fs.cpSync(site, first, { recursive: true });
+  const server = await serve(first);
+  const s = await driver.session({ ...desktop, profile: true });
+  await openGame(s, server.url);
+  await s.waitFor(() => navigator.serviceWorker.ready.then((r) => r.active.state === 'activated'),
+                  null, 20000);
+  if (driver.can.has('install')) {
+    const errors = await s.installabilityErrors();
+    check('chromium finds the page installable', errors.length === 0, errors.join(', '));
+  }
+  await s.reload();
+  await openGame(s, server.url);
+  const kept = await cacheState(s);
+  const build = precacheOf(first).build;
+  const every = fs.readdirSync(first, { recursive: true }).filter((f) =>
+    fs.statSync(path.join(first, f)).isFile() && !/\.(br|gz)$/.test(f) && f !== 'sw.js');
+  check('after a reload a service worker controls the page', kept.controlled);
+  check('it keeps every file of the build, every scene and sound included',
+        kept.names.join() === `dressup-${build}` && kept.counts[0] === every.length,
+        `${JSON.stringify(kept)} for ${every.length} files`);
+
+  // The next build: one scene changed, so a new list and a new name.
+  const second = path.join(work, 'second');
+  fs.cpSync(first, second, { recursive: true });
+  fs.appendFileSync(path.join(second, 'scenes/menu.svg'), '<!-- the next build -->\n');
+  const next = writeServiceWorker(second);
+  server.root = second;
+  const menuText = () => s.evaluate(() => fetch('scenes/menu.svg').then((r) => r.text()));
+  await s.reopen(server.url);
+  await openGame(s, server.url);
+  const waiting = await s.waitFor(() => navigator.serviceWorker.getRegistration()
+      .then((r) => !!(r && r.waiting)), null, 30000).then(() => true, () => false);
+  const both = await cacheState(s);
+  check('a new build is copied beside the old one while a page still runs the old one',
+        waiting && both.names.sort().join() === [`dressup-${build}`, `dressup-${next}`].sort().join() &&
+        !(await menuText()).includes('the next build'), JSON.stringify(both));
+  let now = null;
+  for (let i = 0; i < 10 && !(now && now.names.join() === `dressup-${next}`); i++) {
+    await s.reopen(server.url);
+    await openGame(s, server.url);
+    now = await cacheState(s);
+  }
+  check('once no page runs the old build, the new one replaces its copy whole',
+        now.names.join() === `dressup-${next}` && (await menuText()).includes('the next build'),
+        JSON.stringify(now));
+
+  server.down = true;
+  await s.setOffline(true);
+  s.errors.length = 0;
+  await s.reload();
+  const reloaded = await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&
+                                         Module.sceneName() === 'reel10f', null, 20000)
+      .then(() => true, () => false);
+  await settle(s);
+  check('offline, a reload draws the game', reloaded && near(await pixel(s, ON_TOP), START_DRESS));
+  await tap(s, LAUNCHER_4);
+  const opened = await sceneIs(s, 'reel4f').then(() => true, () => false);
+  await settle(s);
+  const drawn = await pixel(s, ON_TOP);
+  check('offline, a launcher of a scene never opened draws that scene',
+        opened && !near(drawn, MENU_BACKDROP), drawn.join(','));
+  check('offline, nothing the game asks for is missing', s.errors.length === 0, s.errors.join(' | '));
+  await s.close();
+  await server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+// Through the server of `tools/web.sh serve`: what it sends, and how long a phone on a slow
+// network waits (reported, not asserted: browser timings vary with the machine).
+async function phone(driver) {
+  const server = await serveLikeWebSh(repo);
+  const cases = [
+    ['dressup.wasm', 'br', 'application/wasm'], ['scenes/reel10f.svg', 'br', 'image/svg+xml'],
+    ['index.html', 'br', 'text/html'], ['manifest.webmanifest', 'br', 'application/manifest+json'],
+    ['icons/icon-192.png', null, 'image/png'], ['sw.js', 'br', 'text/javascript'],
+  ];
+  for (const [file, encoding, type] of cases) {
+    const r = await fetch(server.url + file, { headers: { 'Accept-Encoding': 'br, gzip' } });
+    const h = (name) => r.headers.get(name) || '';
+    await r.arrayBuffer();
+    check(`tools/web.sh serve sends ${file} as ${type}${encoding ? ', ' + encoding : ''}`,
+          r.ok && h('content-type').startsWith(type) && (h('content-encoding') || null) === encoding &&
+          h('cache-control') === 'no-cache' && (!encoding || /accept-encoding/i.test(h('vary'))),
+          [...r.headers].map(([k, v]) => `${k}: ${v}`).join('; '));
+  }
+  const gz = await fetch(server.url + 'dressup.wasm', { headers: { 'Accept-Encoding': 'gzip' } });
+  check('  and gzip to a browser without brotli', gz.headers.get('content-encoding') === 'gzip');
+
+  if (driver.can.has('throttle')) {
+    for (const [name, width, height] of [['phone 844x390', 844, 390], ['phone 390x844', 390, 844]]) {
+      const s = await driver.session({ width, height, scale: 3, mobile: true });
+      await s.throttle(PHONE_NETWORK);
+      await openGame(s, server.url);
+      const t = await s.evaluate(() => {
+        const paint = performance.getEntriesByName('first-paint')[0];
+        const drawn = performance.getEntriesByName('dressup-ready')[0].startTime;
+        const entries = [...performance.getEntriesByType('navigation'),
+                         ...performance.getEntriesByType('resource')]
+            .filter((e) => e.responseEnd <= drawn);
+        return { paint: paint ? paint.startTime : NaN, drawn,
+                 bytes: entries.reduce((n, e) => n + e.transferSize, 0), files: entries.length };
+      });
+      let switchMs = NaN;
+      if (width > height) {
+        const begin = Date.now();
+        await s.tap(...css(s, LAUNCHER_1));
+        await sceneIs(s, 'reel1f', 20000);
+        await settle(s);
+        switchMs = Date.now() - begin;
+      }
+      console.log(`time ${name}, 1.6 Mbps, 150 ms, 4x CPU: first progress paint ` +
+                  `${Math.round(t.paint)} ms, first drawn doll ${Math.round(t.drawn)} ms ` +
+                  `(aim: 2500), ${Math.round(t.bytes / 1024)} KB in ${t.files} requests` +
+                  (width > height ? `; a launcher switch ${switchMs} ms` : ''));
+      await s.close();
+    }
+  }
   server.close();
+}
+
+// Phone and tablet views of the game and of the page's own screens, to look at.
+async function screenshots(driver, site, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const views = [['phone-landscape', 844, 390, 3], ['phone-portrait', 390, 844, 3],
+                 ['tablet-16x10', 1280, 800, 2], ['tablet-4x3', 1024, 768, 2]];
+  const server = await serve(site);
+  const screens = [
+    ['game', {}, null],
+    ['loading', { '/dressup.wasm': { delayMs: 60000 } }, null],
+    ['failed', { '/scenes/menu.svg': 'missing' }, null],
+    ['switching', { '/scenes/reel3f.svg': { delayMs: 60000 } }, LAUNCHER_3],
+    ['note', { '/scenes/reel3f.svg': 'missing' }, LAUNCHER_3],
+  ];
+  for (const [name, width, height, scale] of views) {
+    for (const [screen, faults, launcher] of screens) {
+      server.faults = faults;
+      const s = await driver.session({ width, height, scale, mobile: true });
+      await s.goto(server.url);
+      if (screen !== 'loading' && screen !== 'failed') await openGame(s, server.url);
+      if (launcher) await s.tap(...css(s, launcher));
+      await sleep(900);
+      const file = path.join(dir, `${name}-${screen}.png`);
+      await s.screenshot(file);
+      console.log(`shot ${file}`);
+      await s.close();
+    }
+  }
+  await server.close();
+}
+
+const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, slowSwitch,
+                 offline, phone };
+const driver = await launch();
+try {
+  for (const [name, run] of Object.entries(checks)) {
+    if (!only || only.split(',').includes(name)) await run(driver, site);
+  }
+  if (shotsDir) await screenshots(driver, site, shotsDir);
+} catch (e) {
+  check('the test ran to its end', false, e.stack || e.message);
+} finally {
+  await driver.close();
 }
 console.log(failures ? `${failures} check(s) failed` : 'web e2e: all checks passed');
 process.exit(failures ? 1 : 0);

@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     clipped: false,
     width: 0,
     height: 0,
+    cssWidth: 0,
+    cssHeight: 0,
     // Sound: the context is made on the first touch; until then voices wait.
     audio: null,
     master: null,
@@ -27,12 +29,21 @@ mergeInto(LibraryManager.library, {
     var canvas = Module['canvas'] || document.getElementById('game');
     Web.canvas = canvas;
     Web.ctx = canvas.getContext('2d', {alpha: false});
-    // The backing store follows the element's size in device pixels, so lines stay sharp.
+    // The canvas covers the window: its backing store is the window's size in device pixels, so
+    // lines stay sharp. The size is read from the window and set on the element here, never read
+    // back from the element, so a page whose styles did not apply cannot feed it back.
     function fitCanvas() {
       var dpr = window.devicePixelRatio || 1;
-      var rect = canvas.getBoundingClientRect();
-      var w = Math.max(1, Math.round(rect.width * dpr));
-      var h = Math.max(1, Math.round(rect.height * dpr));
+      var cssW = Math.max(1, window.innerWidth);
+      var cssH = Math.max(1, window.innerHeight);
+      var w = Math.max(1, Math.round(cssW * dpr));
+      var h = Math.max(1, Math.round(cssH * dpr));
+      if (cssW !== Web.cssWidth || cssH !== Web.cssHeight) {
+        Web.cssWidth = cssW;
+        Web.cssHeight = cssH;
+        canvas.style.width = cssW + 'px';
+        canvas.style.height = cssH + 'px';
+      }
       if (w === Web.width && h === Web.height) return;
       Web.width = w;
       Web.height = h;
@@ -46,12 +57,29 @@ mergeInto(LibraryManager.library, {
       return [(e.clientX - rect.left) * Web.width / Math.max(1, rect.width),
               (e.clientY - rect.top) * Web.height / Math.max(1, rect.height)];
     }
-    // One pointer at a time; pointer events cover mouse, pen and touch, so a tap is one click.
+    // One pointer presses; pointer events cover mouse, pen and touch, so a tap is one click. A
+    // second finger makes it a gesture: the press is cancelled and nothing is pressed again
+    // until every finger is off, so no two-finger gesture clicks anything.
     var active = null;
+    var down = {};  // pointerId -> true, for every pointer on the canvas
+    var gesture = false;
+    function lift(e) {
+      delete down[e.pointerId];
+      if (Object.keys(down).length === 0) gesture = false;
+    }
     canvas.addEventListener('pointerdown', function (e) {
       e.preventDefault();
       wakeAudio();
-      if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      down[e.pointerId] = true;
+      if (active !== null || gesture) {
+        gesture = true;
+        if (active !== null) {
+          active = null;
+          _dressup_pointer(3, 0, 0);
+        }
+        return;
+      }
       active = e.pointerId;
       try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       var p = place(e);
@@ -64,12 +92,14 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener('pointerup', function (e) {
       wakeAudio();
+      lift(e);
       if (e.pointerId !== active) return;
       active = null;
       var p = place(e);
       _dressup_pointer(2, p[0], p[1]);
     });
     canvas.addEventListener('pointercancel', function (e) {
+      lift(e);
       if (e.pointerId !== active) return;
       active = null;
       _dressup_pointer(3, 0, 0);
@@ -140,7 +170,12 @@ mergeInto(LibraryManager.library, {
       return ptr;
     }
     var text = new TextDecoder('utf-8').decode(HEAPU8.subarray(bytesPtr, bytesPtr + length));
-    var doc = new DOMParser().parseFromString(text, 'application/xml');
+    // Read outside the SVG namespace: inside it, a page under a style-src policy reports every
+    // style attribute of the scene as a refused inline style (slowly), though nothing renders it.
+    // The builder still sees the namespace the file declares.
+    var SVG_NS = 'xmlns="http://www.w3.org/2000/svg"', INERT = 'urn:dressup:inert';
+    var doc = new DOMParser().parseFromString(text.replace(SVG_NS, 'xmlns="' + INERT + '"'),
+                                              'application/xml');
     if (doc.getElementsByTagNameNS('*', 'parsererror').length > 0) {
       return pack('\x04malformed XML');
     }
@@ -163,7 +198,8 @@ mergeInto(LibraryManager.library, {
       out.push('\x01' + el.nodeName);
       for (var i = 0; i < el.attributes.length; i++) {
         var a = el.attributes[i];
-        out.push('\x02' + a.name, a.value.indexOf('\0') < 0 ? a.value : '');
+        var value = a.name === 'xmlns' && a.value === INERT ? 'http://www.w3.org/2000/svg' : a.value;
+        out.push('\x02' + a.name, value.indexOf('\0') < 0 ? value : '');
       }
       stack.push(null);
       for (var c = el.lastElementChild; c; c = c.previousElementSibling) stack.push([c, top[1] + 1]);

@@ -1,15 +1,19 @@
 // The web module's entry: one game on the page, run like the desktop one. The page's animation
 // frames move the loop's clock, ticks come at the design frame rate, and the canvas is redrawn
-// only when the tree changed. Nothing draws in the middle of an event.
+// only when the tree changed. Nothing draws in the middle of an event. The page is told how
+// start-up and scene loads go (page_status.hpp), so it can show progress; the game shows none.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/frame_clock.hpp"
 #include "app/pointer_input.hpp"
+#include "app/web/page_status.hpp"
 #include "app/web/web_file_source.hpp"
 #include "app/web/web_mixer.hpp"
 #include "platform/ads/house_sdk.hpp"
@@ -40,11 +44,13 @@ class WebGame {
       if (!bytes || !app_->startWith(*bytes)) {
         std::fprintf(stderr, "dressup: menu.svg: %s\n",
                      bytes ? app_->startError().c_str() : "cannot fetch the outer scene");
+        tellPage(PageEvent::StartFailed);
         return;
       }
       started_ = true;
       clock_ = std::make_unique<FrameClock>(*app_);
       applySize();
+      tellPage(PageEvent::Started);
     });
   }
 
@@ -57,8 +63,10 @@ class WebGame {
   // One animation frame of the page, at `nowMs` on its clock.
   void frame(double nowMs) {
     if (!clock_) return;
+    if (watch_.mayRead(app_->sceneLoading())) readArrivals();
     clock_->advanceTo(nowMs);
-    draw();
+    const bool drew = draw();
+    watch_.afterFrame(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
   }
 
   void pointer(int phase, double x, double y) {
@@ -80,9 +88,10 @@ class WebGame {
     app_->loop().runPending();
   }
 
+  // Files are read at the start of a frame; only the outer scene comes before the first one.
   void fetched(int id, std::optional<std::string> bytes) {
-    files_->arrived(id, std::move(bytes));
-    app_->loop().runPending();
+    arrivals_.emplace_back(id, std::move(bytes));
+    if (!clock_) readArrivals();
   }
 
   void soundEnded(int voice) { mixer_->ended(voice); }
@@ -100,15 +109,23 @@ class WebGame {
     }
   }
 
-  void draw() {
+  void readArrivals() {
+    std::vector<std::pair<int, std::optional<std::string>>> now;
+    now.swap(arrivals_);
+    for (auto& [id, bytes] : now) files_->arrived(id, std::move(bytes));
+    app_->loop().runPending();
+  }
+
+  bool draw() {
     platform::Stage& stage = app_->stage();
-    if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return;
+    if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return false;
     // A resized canvas has lost its pixels, and stale paths pile up: all of it is drawn again.
     const bool everything = fullRedraw_ || canvas_.wantsFullRedraw();
     platform::drawDamage(canvas_, stage, {255, 255, 255}, everything);
     if (everything || stage.fullRedraw()) canvas_.finishFullRedraw();
     stage.markDrawn();
     fullRedraw_ = false;
+    return true;
   }
 
   WebMixer* mixer_ = nullptr;
@@ -119,6 +136,8 @@ class WebGame {
   bool started_ = false;
   bool fullRedraw_ = true;
   std::unique_ptr<FrameClock> clock_;
+  std::vector<std::pair<int, std::optional<std::string>>> arrivals_;  // fetched, not read yet
+  SceneWatch watch_;
 };
 
 // The one game of the page, for the calls that come from it.
