@@ -122,10 +122,6 @@ async function play(driver, site) {
       .then(() => true, () => false);
   check("the start scene's tune decodes and plays", tunePlays,
         JSON.stringify(await s.evaluate(() => Module.audioState())));
-  const tunePlays = await page.waitForFunction(() => Module.audioState().playing >= 1, null,
-                                               { timeout: 5000 }).then(() => true, () => false);
-  check("the start scene's tune decodes and plays", tunePlays,
-        JSON.stringify(await page.evaluate(() => Module.audioState())));
   // One tap is one click: a second click would unmute again at once.
   await tap(s, SOUND);
   const muted = await s.evaluate(() => Module.audioState());

@@ -72,16 +72,19 @@ function filesOf(site, dir = '') {
 // module (their names come from the scenes, whatever format the sounds are in).
 export function firstScreen(site) {
   const scenes = ['scenes/menu.svg', `scenes/${START_SCENE}.svg`];
-  const sounds = new Set();
+  const named = { music: new Set(), sound: new Set() };
   for (const scene of scenes) {
     const text = fs.readFileSync(path.join(site, scene), 'utf8');
-    for (const m of text.matchAll(/\bdressup:(?:music|sound)="([A-Za-z0-9_.-]+)"/g)) sounds.add(m[1]);
+    for (const m of text.matchAll(/\bdressup:(music|sound)="([A-Za-z0-9_.-]+)"/g)) named[m[1]].add(m[2]);
   }
+  // The music first: it starts with the first touch, a press sound only with its press.
+  const sounds = [...[...named.music].sort(),
+                  ...[...named.sound].filter((s) => !named.music.has(s)).sort()];
   return {
     page: ['index.html', 'page.css', 'page.js', 'icons/portrait.svg'],
     module: ['dressup.js', 'dressup.wasm'],
     scenes,
-    sounds: [...sounds].sort().map((s) => `scenes/sounds/${s}`),
+    sounds: sounds.map((s) => `scenes/sounds/${s}`),
   };
 }
 
