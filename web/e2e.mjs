@@ -426,8 +426,10 @@ async function phone(driver) {
         const entries = [...performance.getEntriesByType('navigation'),
                          ...performance.getEntriesByType('resource')]
             .filter((e) => e.responseEnd <= drawn);
-        return { paint: paint ? paint.startTime : NaN, drawn,
-                 bytes: entries.reduce((n, e) => n + e.transferSize, 0), files: entries.length };
+        const bytes = (list) => list.reduce((n, e) => n + e.transferSize, 0);
+        return { paint: paint ? paint.startTime : NaN, drawn, bytes: bytes(entries),
+                 sounds: bytes(entries.filter((e) => e.name.includes('/sounds/'))),
+                 files: entries.length };
       });
       let switchMs = NaN;
       if (width > height) {
@@ -439,7 +441,8 @@ async function phone(driver) {
       }
       console.log(`time ${name}, 1.6 Mbps, 150 ms, 4x CPU: first progress paint ` +
                   `${Math.round(t.paint)} ms, first drawn doll ${Math.round(t.drawn)} ms ` +
-                  `(aim: 2500), ${Math.round(t.bytes / 1024)} KB in ${t.files} requests` +
+                  `(aim: 2500), ${Math.round(t.bytes / 1024)} KB in ${t.files} requests before it ` +
+                  `(${Math.round(t.sounds / 1024)} KB of them sounds)` +
                   (width > height ? `; a launcher switch ${switchMs} ms` : ''));
       await s.close();
     }

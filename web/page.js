@@ -19,6 +19,7 @@
   var WHAT = {
     module: "The game didn't load.",
     files: "Part of the game didn't load.",
+    stopped: 'The game stopped.',
   };
 
   function fail(what) {
@@ -42,14 +43,15 @@
       if (later) document.head.appendChild(later.content.cloneNode(true));
     },
     // The module could not be fetched or compiled, or stopped: the game is gone either way.
-    onAbort: function () { fail('module'); },
+    onAbort: function () { fail(started ? 'stopped' : 'module'); },
   };
 
-  // A script that could not be fetched (seen at the window in the capture phase only), or the
-  // module's code that does not run (cut off, broken).
+  // Before the game runs: a script that could not be fetched (seen at the window in the capture
+  // phase only), or the module's code that does not run (cut off, broken). Later errors are the
+  // game's to absorb; only an abort ends it.
   window.addEventListener('error', function (e) {
     var source = e.target && e.target.src ? e.target.src : e.filename || '';
-    if (/\/dressup\.js$/.test(source)) fail('module');
+    if (!started && /\/dressup\.js$/.test(source)) fail('module');
   }, true);
   document.querySelector('script[src="dressup.js"]').addEventListener('load', function () {
     step('module');
