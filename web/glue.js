@@ -72,6 +72,8 @@ mergeInto(LibraryManager.library, {
       wakeAudio();
       if (e.pointerType === 'mouse' && e.button !== 0) return;
       down[e.pointerId] = true;
+      // Every finger's lift comes back here, or a gesture could stay on for good.
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       if (active !== null || gesture) {
         gesture = true;
         if (active !== null) {
@@ -81,7 +83,6 @@ mergeInto(LibraryManager.library, {
         return;
       }
       active = e.pointerId;
-      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       var p = place(e);
       _dressup_pointer(0, p[0], p[1]);
     });
@@ -98,12 +99,15 @@ mergeInto(LibraryManager.library, {
       var p = place(e);
       _dressup_pointer(2, p[0], p[1]);
     });
-    canvas.addEventListener('pointercancel', function (e) {
+    // A pointer the canvas lost without its lift (which comes before this) presses no more.
+    function lost(e) {
       lift(e);
       if (e.pointerId !== active) return;
       active = null;
       _dressup_pointer(3, 0, 0);
-    });
+    }
+    canvas.addEventListener('pointercancel', lost);
+    canvas.addEventListener('lostpointercapture', lost);
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // Belt and braces for browsers that still pan or pinch-zoom despite touch-action.
     document.addEventListener('touchmove', function (e) { e.preventDefault(); }, {passive: false});
