@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,36 @@ struct GradientStop {
   double opacity = 1;
 };
 
+// A gradient's stops, shared by every gradient that borrows them through `href`: a file of
+// many gradients on one long list of stops holds that list once. Writing through a copy that
+// shares them (a tint) gives it a list of its own first.
+class StopList {
+ public:
+  StopList() = default;
+  StopList(std::initializer_list<GradientStop> stops)
+      : stops_(std::make_shared<std::vector<GradientStop>>(stops)) {}
+  explicit StopList(std::vector<GradientStop> stops)
+      : stops_(std::make_shared<std::vector<GradientStop>>(std::move(stops))) {}
+
+  std::size_t size() const { return stops_ ? stops_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const GradientStop& operator[](std::size_t i) const { return (*stops_)[i]; }
+  const GradientStop& front() const { return stops_->front(); }
+  const GradientStop* begin() const { return stops_ ? stops_->data() : nullptr; }
+  const GradientStop* end() const { return begin() + size(); }
+  GradientStop* begin() { return own(); }
+  GradientStop* end() { return own() + size(); }
+  bool sharedWith(const StopList& other) const { return stops_ && stops_ == other.stops_; }
+
+ private:
+  GradientStop* own() {
+    if (!stops_) return nullptr;
+    if (stops_.use_count() > 1) stops_ = std::make_shared<std::vector<GradientStop>>(*stops_);
+    return stops_->data();
+  }
+  std::shared_ptr<std::vector<GradientStop>> stops_;
+};
+
 struct Gradient {
   enum class Type : std::uint8_t { Linear, Radial };
   Type type = Type::Linear;
@@ -46,7 +77,7 @@ struct Gradient {
   Matrix transform;                       // gradientTransform
   double x1 = 0, y1 = 0, x2 = 1, y2 = 0;  // linear
   double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5;  // radial
-  std::vector<GradientStop> stops;
+  StopList stops;
 };
 
 struct Paint {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/scene/scene_budget.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/scene/svg_gradient.hpp"
 #include "platform/scene/svg_lexer.hpp"
@@ -77,7 +78,8 @@ const char* stateName(ButtonState s) {
 
 class SceneBuilder {
  public:
-  SceneBuilder(const SceneLimits& limits, SceneDocument& doc) : limits_(limits), doc_(doc) {}
+  SceneBuilder(const SceneLimits& limits, SceneDocument& doc)
+      : limits_(limits), doc_(doc), gradients_(limits) {}
 
   void build(const XmlElement& root) {
     if (root.name() != "svg") {
@@ -98,6 +100,13 @@ class SceneBuilder {
     const bool playing = readGroupRoles(root, nullptr, *node);
     buildChildren(root, *node, style);
     finishGroup(*node, playing);
+    // The drawing budget only on a tree that is whole: a broken file is refused anyway.
+    if (std::none_of(doc_.problems.begin(), doc_.problems.end(),
+                     [](const Problem& p) { return p.fatal; })) {
+      for (auto& p : measureDrawing(*node, doc_.info, limits_).problems) {
+        doc_.problems.push_back(std::move(p));
+      }
+    }
     doc_.root = std::move(node);
     std::stable_sort(doc_.problems.begin(), doc_.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
@@ -198,6 +207,14 @@ class SceneBuilder {
           info.height = *hv;
         }
       }
+    }
+    if (info.width > 0 && info.height > 0 &&
+        !(info.width >= limits_.minDesignSide && info.width <= limits_.maxDesignSide &&
+          info.height >= limits_.minDesignSide && info.height <= limits_.maxDesignSide)) {
+      fatal(line, "the design size " + svg::formatNumber(info.width) + "x" +
+                      svg::formatNumber(info.height) + " is not from " +
+                      svg::formatNumber(limits_.minDesignSide) + " to " +
+                      svg::formatNumber(limits_.maxDesignSide) + " units a side");
     }
     // dressup:frame, dressup:state and dressup:sound are refused by readGroupRoles.
     if (root.attribute("dressup:kind")) fatal(line, "the root svg cannot be a button");

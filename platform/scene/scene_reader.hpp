@@ -9,6 +9,7 @@
 
 #include "platform/node.hpp"
 #include "platform/root_class.hpp"
+#include "platform/scene/scene_limits.hpp"
 
 namespace platform {
 
@@ -26,12 +27,6 @@ struct SceneDocument {
   std::vector<Problem> problems;
 
   bool ok() const;  // a root and no fatal problem
-};
-
-struct SceneLimits {
-  std::size_t maxBytes = 8u << 20;
-  int maxDepth = 64;
-  std::size_t maxElements = 200000;
 };
 
 // Bytes of an SVG file, through pugixml.

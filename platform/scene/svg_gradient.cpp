@@ -1,8 +1,11 @@
-// Gradient resolution. Each gradient is resolved once and shared by every shape that paints with
-// it; a broken one is reported once, at its own line.
+// Gradient resolution. Each gradient's chain is followed once and remembered, so a gradient that
+// refers to another reuses what that one found; stops are parsed once per gradient that has them
+// and shared by every gradient that borrows them. A broken gradient is reported once, at its own
+// line.
 #include "platform/scene/svg_gradient.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/scene/svg_color.hpp"
 #include "platform/scene/svg_lexer.hpp"
@@ -14,9 +17,16 @@ namespace platform::svg {
 
 namespace {
 
-constexpr const char* kCommonAttributes[] = {"gradientUnits", "gradientTransform"};
-constexpr const char* kLinearAttributes[] = {"x1", "y1", "x2", "y2"};
-constexpr const char* kRadialAttributes[] = {"cx", "cy", "r", "fx", "fy"};
+// In the order of GradientTable::Source::attributes.
+constexpr const char* kNames[GradientTable::kAttributeCount] = {
+    "gradientUnits", "gradientTransform", "x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
+enum Attribute : std::size_t { kUnits, kTransform, kX1, kY1, kX2, kY2, kCx, kCy, kR, kFx, kFy };
+constexpr std::size_t kFirstLinear = kX1, kFirstRadial = kCx;
+
+bool ownAttribute(std::size_t i, bool radial) {
+  if (i < kFirstLinear) return true;
+  return radial ? i >= kFirstRadial : i < kFirstRadial;
+}
 
 }  // namespace
 
@@ -26,14 +36,8 @@ void GradientTable::collect(const XmlElement& element) {
   Source source;
   source.line = element.line();
   source.radial = element.name() == "radialGradient";
-  auto copy = [&](const char* name) {
-    if (auto v = element.attribute(name)) source.attributes.emplace(name, std::move(*v));
-  };
-  for (const char* name : kCommonAttributes) copy(name);
-  if (source.radial) {
-    for (const char* name : kRadialAttributes) copy(name);
-  } else {
-    for (const char* name : kLinearAttributes) copy(name);
+  for (std::size_t i = 0; i < kAttributeCount; ++i) {
+    if (ownAttribute(i, source.radial)) source.attributes[i] = element.attribute(kNames[i]);
   }
   source.href = element.attribute("xlink:href");
   if (!source.href) source.href = element.attribute("href");
@@ -63,133 +67,191 @@ void GradientTable::collect(const XmlElement& element) {
   sources_.emplace(*id, std::move(source));
 }
 
-std::shared_ptr<const Gradient> GradientTable::resolve(const std::string& id,
-                                                       std::vector<GradientError>& errors) {
-  if (const auto it = resolved_.find(id); it != resolved_.end()) return it->second.gradient;
-  Resolved& result = resolved_[id];
-  const auto found = sources_.find(id);
-  if (found == sources_.end()) return nullptr;
-  const Source& self = found->second;
-  // A gradient that shares stops or a broken reference with another is still reported once.
-  bool broken = false;
-  auto error = [&](int line, std::string message) {
-    broken = true;
-    if (reported_.emplace(line, message).second) errors.push_back({line, std::move(message)});
-  };
-  for (const std::string& e : self.styleErrors) error(self.line, e);
+bool GradientTable::report(int line, std::string message, std::vector<GradientError>& errors) {
+  if (reported_.emplace(line, message).second) errors.push_back({line, std::move(message)});
+  return true;
+}
 
-  // The chain of gradients this one refers to, itself first.
-  std::vector<const Source*> chain{&self};
-  std::vector<std::string> chainIds{id};
-  for (const Source* s = &self; s->href;) {
-    const std::string& href = *s->href;
-    if (!href.starts_with('#')) {  // the scene builder reports references out of the file
+const GradientTable::Chain& GradientTable::chain(const std::string& id,
+                                                 std::vector<GradientError>& errors) {
+  const Source* start = &sources_.find(id)->second;
+  if (const auto done = chains_.find(start); done != chains_.end()) return done->second;
+
+  // Down the references to the first gradient already resolved (or the end of the chain),
+  // then back up, each gradient built on the one below it.
+  std::vector<std::pair<const std::string*, const Source*>> walk;
+  std::unordered_map<const Source*, std::size_t> onWalk;
+  const Chain* below = nullptr;
+  bool broken = false;
+  for (auto at = sources_.find(id);;) {
+    const Source* s = &at->second;
+    if (const auto done = chains_.find(s); done != chains_.end()) {
+      below = &done->second;
+      break;
+    }
+    if (const auto seen = onWalk.find(s); seen != onWalk.end()) {
+      // Named by its least id, so every gradient on or into the cycle reports the same line.
+      auto least = walk.begin() + static_cast<std::ptrdiff_t>(seen->second);
+      for (auto it = least; it != walk.end(); ++it) {
+        if (*it->first < *least->first) least = it;
+      }
+      report(least->second->line, "gradient reference cycle through #" + *least->first, errors);
       broken = true;
       break;
     }
-    const std::string next = href.substr(1);
-    if (const auto at = std::find(chainIds.begin(), chainIds.end(), next); at != chainIds.end()) {
-      // Named by its least id, so every gradient on or into the cycle reports the same line.
-      const std::string& least = *std::min_element(at, chainIds.end());
-      error(sources_.find(least)->second.line, "gradient reference cycle through #" + least);
+    onWalk.emplace(s, walk.size());
+    walk.emplace_back(&at->first, s);
+    if (!s->href) break;
+    if (!s->href->starts_with('#')) {  // the scene builder reports references out of the file
+      broken = true;
       break;
     }
-    const auto it = sources_.find(next);
-    if (it == sources_.end()) {
-      error(s->line, "gradient href " + quoted(href) + " names no gradient of this file");
+    const auto next = sources_.find(std::string_view(*s->href).substr(1));
+    if (next == sources_.end()) {
+      report(s->line, "gradient href " + quoted(*s->href) + " names no gradient of this file",
+             errors);
+      broken = true;
       break;
     }
-    chainIds.push_back(next);
-    s = &it->second;
-    chain.push_back(s);
+    at = next;
   }
+
+  for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+    const Source& s = *it->second;
+    Chain c;
+    if (below) {
+      c = *below;
+      c.depth = below->depth + 1;
+    }
+    if (broken) {
+      c.broken = true;
+    } else if (!c.broken && c.depth > limits_.maxGradientReferences) {
+      report(s.line,
+             "gradient references nest more than " + std::to_string(limits_.maxGradientReferences) +
+                 " deep",
+             errors);
+      c.broken = true;
+    }
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+      if (s.attributes[i]) c.from[i] = &s;
+    }
+    if (!s.stops.empty()) c.stops = &s;
+    below = &chains_.emplace(&s, c).first->second;
+  }
+  return chains_.at(start);
+}
+
+const GradientTable::ParsedStops& GradientTable::parsedStops(const Source& source,
+                                                             std::vector<GradientError>& errors) {
+  if (const auto done = stops_.find(&source); done != stops_.end()) return done->second;
+  ParsedStops out;
+  auto error = [&](int line, std::string message) {
+    out.broken = report(line, std::move(message), errors);
+  };
+  if (source.stops.size() > limits_.maxStopsPerGradient) {
+    error(source.line,
+          "gradient with more than " + std::to_string(limits_.maxStopsPerGradient) + " stops");
+    return stops_.emplace(&source, std::move(out)).first->second;
+  }
+  std::vector<GradientStop> stops;
+  stops.reserve(source.stops.size());
+  double lastOffset = 0;
+  for (const Stop& s : source.stops) {
+    GradientStop stop;
+    if (s.offset) {
+      const auto v = parseNumberOrPercent(*s.offset);
+      if (!v) error(s.line, "malformed stop offset " + quoted(*s.offset));
+      stop.offset = std::clamp(v.value_or(0.0), 0.0, 1.0);
+    }
+    stop.offset = std::max(stop.offset, lastOffset);  // offsets never go back
+    lastOffset = stop.offset;
+    if (s.color) {
+      std::string_view text = trim(*s.color);
+      if (text == "currentColor") {
+        error(s.line, "currentColor is not supported in " + s.colorWhere);
+      } else if (const auto c = parseColor(text)) {
+        stop.color = *c;
+      } else {
+        error(s.line, "malformed colour " + quoted(*s.color) + " in " + s.colorWhere);
+      }
+    }
+    if (s.opacity) {
+      const auto v = parseNumber(*s.opacity);
+      if (!v) error(s.line, "malformed opacity " + quoted(*s.opacity) + " in " + s.opacityWhere);
+      stop.opacity = std::clamp(v.value_or(1.0), 0.0, 1.0);
+    }
+    stops.push_back(stop);
+  }
+  out.stops = StopList(std::move(stops));
+  return stops_.emplace(&source, std::move(out)).first->second;
+}
+
+std::shared_ptr<const Gradient> GradientTable::resolve(const std::string& id,
+                                                       std::vector<GradientError>& errors) {
+  if (const auto it = resolved_.find(id); it != resolved_.end()) return it->second;
+  std::shared_ptr<const Gradient>& result = resolved_[id];
+  const auto found = sources_.find(id);
+  if (found == sources_.end()) return nullptr;
+  const Source& self = found->second;
+  bool broken = false;
+  auto error = [&](int line, std::string message) {
+    broken = report(line, std::move(message), errors);
+  };
+  for (const std::string& e : self.styleErrors) error(self.line, e);
+  const Chain& c = chain(id, errors);
+  if (c.broken) broken = true;
 
   auto gradient = std::make_shared<Gradient>();
   gradient->type = self.radial ? Gradient::Type::Radial : Gradient::Type::Linear;
-  // An attribute comes from the nearest gradient in the chain that sets it; the geometry only
-  // from gradients of the same type.
-  auto lookup = [&](const char* name, bool geometry) -> std::pair<const std::string*, int> {
-    for (const Source* s : chain) {
-      if (geometry && s->radial != self.radial) continue;
-      if (const auto it = s->attributes.find(name); it != s->attributes.end()) {
-        return {&it->second, s->line};
-      }
-    }
-    return {nullptr, 0};
+  auto text = [&](std::size_t i) -> const std::string* {
+    return c.from[i] ? &*c.from[i]->attributes[i] : nullptr;
   };
-  auto coordinate = [&](const char* name, double& out) {
-    const auto [text, line] = lookup(name, true);
-    if (!text) return false;
-    if (const auto v = parseNumberOrPercent(*text)) {
+  auto coordinate = [&](std::size_t i, double& out) {
+    const std::string* value = text(i);
+    if (!value) return false;
+    if (const auto v = parseNumberOrPercent(*value)) {
       out = *v;
     } else {
-      error(line, "malformed number " + quoted(*text) + " in " + name);
+      error(c.from[i]->line, "malformed number " + quoted(*value) + " in " + kNames[i]);
     }
     return true;
   };
-  if (const auto [units, line] = lookup("gradientUnits", false); units) {
+  if (const std::string* units = text(kUnits)) {
     if (*units == "userSpaceOnUse") {
       gradient->objectBoundingBox = false;
     } else if (*units != "objectBoundingBox") {
-      error(line, "malformed gradientUnits " + quoted(*units));
+      error(c.from[kUnits]->line, "malformed gradientUnits " + quoted(*units));
     }
   }
-  if (const auto [text, line] = lookup("gradientTransform", false); text) {
+  if (const std::string* transform = text(kTransform)) {
     std::string why;
-    if (const auto m = parseTransform(*text, why)) {
+    if (const auto m = parseTransform(*transform, why)) {
       gradient->transform = *m;
     } else {
-      error(line, "malformed transform " + quoted(*text) + " in gradientTransform: " + why);
+      error(c.from[kTransform]->line,
+            "malformed transform " + quoted(*transform) + " in gradientTransform: " + why);
     }
   }
   if (self.radial) {
-    coordinate("cx", gradient->cx);
-    coordinate("cy", gradient->cy);
-    coordinate("r", gradient->r);
-    if (!coordinate("fx", gradient->fx)) gradient->fx = gradient->cx;
-    if (!coordinate("fy", gradient->fy)) gradient->fy = gradient->cy;
+    coordinate(kCx, gradient->cx);
+    coordinate(kCy, gradient->cy);
+    coordinate(kR, gradient->r);
+    if (!coordinate(kFx, gradient->fx)) gradient->fx = gradient->cx;
+    if (!coordinate(kFy, gradient->fy)) gradient->fy = gradient->cy;
     if (gradient->r < 0) error(self.line, "negative radius");
   } else {
-    coordinate("x1", gradient->x1);
-    coordinate("y1", gradient->y1);
-    coordinate("x2", gradient->x2);
-    coordinate("y2", gradient->y2);
+    coordinate(kX1, gradient->x1);
+    coordinate(kY1, gradient->y1);
+    coordinate(kX2, gradient->x2);
+    coordinate(kY2, gradient->y2);
   }
-
-  // Stops come from the nearest gradient in the chain that has any.
-  const auto withStops =
-      std::find_if(chain.begin(), chain.end(), [](const Source* s) { return !s->stops.empty(); });
-  double lastOffset = 0;
-  if (withStops != chain.end()) {
-    for (const Stop& s : (*withStops)->stops) {
-      GradientStop stop;
-      if (s.offset) {
-        const auto v = parseNumberOrPercent(*s.offset);
-        if (!v) error(s.line, "malformed stop offset " + quoted(*s.offset));
-        stop.offset = std::clamp(v.value_or(0.0), 0.0, 1.0);
-      }
-      stop.offset = std::max(stop.offset, lastOffset);  // offsets never go back
-      lastOffset = stop.offset;
-      if (s.color) {
-        std::string_view text = trim(*s.color);
-        if (text == "currentColor") {
-          error(s.line, "currentColor is not supported in " + s.colorWhere);
-        } else if (const auto c = parseColor(text)) {
-          stop.color = *c;
-        } else {
-          error(s.line, "malformed colour " + quoted(*s.color) + " in " + s.colorWhere);
-        }
-      }
-      if (s.opacity) {
-        const auto v = parseNumber(*s.opacity);
-        if (!v) error(s.line, "malformed opacity " + quoted(*s.opacity) + " in " + s.opacityWhere);
-        stop.opacity = std::clamp(v.value_or(1.0), 0.0, 1.0);
-      }
-      gradient->stops.push_back(stop);
-    }
+  if (c.stops) {
+    const ParsedStops& stops = parsedStops(*c.stops, errors);
+    if (stops.broken) broken = true;
+    gradient->stops = stops.stops;
   }
-  if (!broken) result.gradient = std::move(gradient);
-  return result.gradient;
+  if (!broken) result = std::move(gradient);
+  return result;
 }
 
 void GradientTable::resolveAll(std::vector<GradientError>& errors) {

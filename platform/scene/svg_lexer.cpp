@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +25,14 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && isWs(s.front())) s.remove_prefix(1);
   while (!s.empty() && isWs(s.back())) s.remove_suffix(1);
   return s;
+}
+
+std::string formatNumber(double value) {
+  char buf[32];
+  const bool whole =
+      (value == std::floor(value) || std::fabs(value) >= 100) && std::fabs(value) < 1e9;
+  std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.3g", value);
+  return buf;
 }
 
 std::string quoted(std::string_view value) {

@@ -19,6 +19,8 @@ bool isAlpha(char c);
 std::string_view trim(std::string_view s);
 // An attribute value for a message: quoted, shortened, control characters replaced.
 std::string quoted(std::string_view value);
+// A number for a message: whole from 100 on (up to 10^9), else to three figures.
+std::string formatNumber(double value);
 
 // A cursor over one attribute value.
 class Cursor {
