@@ -70,6 +70,12 @@ bool App::start() {
 
 bool App::startWith(const std::string& menuBytes) {
   platform::SceneDocument doc = platform::readScene(menuBytes);
+  // Only the shell runs the app: an advert or a doll scene there would leave the player stuck.
+  if (doc.ok() && doc.info.className != shell::kReelClass) {
+    startError_ = "menu.svg:" + std::to_string(doc.root->sourceLine()) + ": the root class is " +
+                  doc.info.className + ", not " + shell::kReelClass;
+    return false;
+  }
   if (doc.ok()) {
     stage_->setDesignSize(doc.info.width, doc.info.height);
     stage_->setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));

@@ -1,15 +1,20 @@
 // `dressup check FILE|DIR...`: every problem of each scene file, one line each, on standard
-// output. Scene files are outside input: nothing in one may stop the check or crash it.
+// output. Scene files are outside input: nothing in one may stop the check or crash it. A folder
+// with a menu is a scenes folder and is also checked as the game reads it, across its files.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <map>
+#include <new>
 
 #include "app/commands.hpp"
 #include "dressup/register.hpp"
+#include "platform/ads/house_sdk.hpp"
+#include "platform/file_source.hpp"
 #include "platform/root_class.hpp"
 #include "platform/scene/scene_check.hpp"
+#include "platform/scene_name.hpp"
+#include "shell/reel.hpp"
 #include "shell/register.hpp"
 
 namespace app {
@@ -20,9 +25,38 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage = "usage: dressup check FILE|DIR...\n";
 constexpr const char* kPartsFolder = "parts";
+constexpr const char* kMenuFile = "menu.svg";
+constexpr const char* kSoundsFolder = "sounds";
+
+// The files of a scenes folder that the game reads by name, and the root class each must name.
+struct Expected {
+  std::string file;
+  const char* className;
+  bool required;
+};
+
+std::vector<Expected> expectedFiles() {
+  std::vector<Expected> out{{kMenuFile, shell::kReelClass, true},
+                            {platform::HouseSdk::kSceneFile, shell::kHouseAdClass, false}};
+  for (const std::string& launcher : shell::Reel::launcherNames()) {
+    out.push_back({platform::sceneFile(launcher), dressup::kVanityClass, true});
+  }
+  return out;
+}
+
+// Whether `path` resolves inside `folder` (both as they are now on disk).
+bool resolvesInside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec1, ec2;
+  const fs::path real = fs::canonical(path, ec1), root = fs::canonical(folder, ec2);
+  if (ec1 || ec2) return false;
+  const std::string r = root.string(), p = real.string();
+  return p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/';
+}
 
 class Checker {
  public:
+  using CheckedScene = platform::CheckedScene;
+
   Checker() {
     shell::registerShell(classes_);
     dressup::registerDressup(classes_);
@@ -30,15 +64,10 @@ class Checker {
 
   void checkArgument(const std::string& arg) {
     std::error_code ec;
-    const fs::file_status status = fs::status(arg, ec);
-    if (fs::is_directory(status)) {
+    if (fs::is_directory(fs::status(arg, ec))) {
       checkFolder(arg);
-    } else if (fs::is_regular_file(status)) {
-      checkFile(arg);
-    } else if (!fs::exists(status)) {
-      report(arg, "no such file or folder");
     } else {
-      report(arg, "not a regular file");
+      checkFile(arg);
     }
   }
 
@@ -56,37 +85,99 @@ class Checker {
         it.disable_recursion_pending();
         continue;
       }
-      if (it->path().extension() == ".svg" && it->is_regular_file(typeError)) {
+      const std::string name = it->path().filename().string();
+      const bool scene = it->path().extension() == ".svg";
+      if (!scene && !platform::isSafeSoundFile(name)) continue;
+      if (!it->is_regular_file(typeError)) {
+        if (!it->is_directory(typeError)) report(it->path().string(), "not a regular file");
+      } else if (!resolvesInside(it->path(), folder)) {
+        report(it->path().string(), "resolves outside the folder " + folder);
+      } else if (scene) {
         files.push_back(it->path().string());
       }
     }
     if (ec) report(folder, "cannot read the folder: " + ec.message());
     std::sort(files.begin(), files.end());
-    for (const std::string& file : files) checkFile(file);
+    std::map<std::string, CheckedScene> checked;
+    for (const std::string& file : files) checked.emplace(file, checkFile(file));
+    std::error_code menuError;
+    if (fs::symlink_status(fs::path(folder) / kMenuFile, menuError).type() !=
+        fs::file_type::not_found) {
+      checkAcross(fs::path(folder), checked);
+    }
   }
 
-  void checkFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      report(file, "cannot read the file");
-      return;
+  // The folder as the game reads it: the files it opens by name, each of its class, and every
+  // sound a scene there names.
+  void checkAcross(const fs::path& folder, const std::map<std::string, CheckedScene>& checked) {
+    for (const Expected& e : expectedFiles()) {
+      const std::string file = (folder / e.file).string();
+      const auto it = checked.find(file);
+      if (it == checked.end()) {
+        std::error_code ec;
+        // One not there at all; one that is there but unreadable was reported as it was found.
+        if (e.required && !fs::exists(fs::symlink_status(file, ec))) {
+          report(file, "no such file: the game opens it");
+        }
+        continue;
+      }
+      const CheckedScene& scene = it->second;
+      if (scene.valid && scene.className != e.className) {
+        print(platform::formatProblem(
+            file, {scene.rootLine, "the root class is " + scene.className + ", not " + e.className +
+                                       " (the game opens this file as " + e.className + ")"}));
+      }
     }
-    // One byte past the limit is enough to know the file is too large.
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    const std::size_t want =
-        ec ? limits_.maxBytes + 1
-           : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limits_.maxBytes) + 1);
-    std::string bytes(want, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-      report(file, "cannot read the file");
-      return;
+    const fs::path sounds = folder / kSoundsFolder;
+    const fs::path adverts = fs::path(platform::HouseSdk::kSceneFile).parent_path();
+    for (const auto& [file, scene] : checked) {
+      // The game reads the scenes at the top of the folder and the advert's, no others.
+      const fs::path where = fs::path(file).lexically_relative(folder).parent_path();
+      if (!where.empty() && where != adverts) continue;
+      // Each missing sound once, at the first place that names it.
+      std::map<std::string, std::pair<int, int>> missing;  // file: first line, times named
+      for (const CheckedScene::Sound& sound : scene.sounds) {
+        const fs::path path = sounds / sound.file;
+        std::error_code ec;
+        if (fs::is_regular_file(fs::status(path, ec)) && resolvesInside(path, folder)) continue;
+        auto [it, added] = missing.emplace(sound.file, std::make_pair(sound.line, 0));
+        ++it->second.second;
+      }
+      for (const auto& [sound, where] : missing) {
+        const std::string times =
+            where.second > 1 ? " (named " + std::to_string(where.second) + " times)" : "";
+        print(platform::formatProblem(
+            file, {where.first,
+                   "sound \"" + sound + "\"" + times + " is no file in " + sounds.string()}));
+      }
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    for (const platform::Problem& p : platform::checkScene(bytes, classes_, limits_)) {
-      print(platform::formatProblem(file, p));
+  }
+
+  CheckedScene checkFile(const std::string& file) {
+    CheckedScene scene;
+    // Out of memory in one file is that file's problem; the next is checked as usual.
+    try {
+      std::string bytes;
+      switch (platform::readRegularFile(file, limits_.maxBytes + 1, bytes)) {
+        case platform::FileRead::Ok:
+          break;
+        case platform::FileRead::Missing:
+          report(file, "no such file or folder");
+          return scene;
+        case platform::FileRead::NotRegular:
+          report(file, "not a regular file");
+          return scene;
+        case platform::FileRead::Unreadable:
+          report(file, "cannot read the file");
+          return scene;
+      }
+      scene = platform::checkSceneFile(bytes, classes_, limits_);
+      for (const platform::Problem& p : scene.problems) print(platform::formatProblem(file, p));
+    } catch (const std::bad_alloc&) {
+      scene = {};
+      report(file, "not enough memory to check the file");
     }
+    return scene;
   }
 
   void report(const std::string& file, std::string message) {
@@ -122,10 +213,15 @@ int runCheckCommand(const Args& args) {
     std::cerr << kUsage;
     return 2;
   }
-  Checker checker;
-  for (const std::string& path : paths) checker.checkArgument(path);
-  std::cout.flush();
-  return checker.anyProblem() ? 1 : 0;
+  try {
+    Checker checker;
+    for (const std::string& path : paths) checker.checkArgument(path);
+    std::cout.flush();
+    return checker.anyProblem() ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    std::cout << "dressup check: not enough memory\n";
+    return 1;
+  }
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 // `dressup script`: the game headless, driven by a script from a file or standard input.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -42,6 +43,12 @@ int runScriptCommand(const Args& args) {
 
   std::ifstream fileIn;
   if (file != "-") {
+    // A folder opens, and reads as an empty script: it would run nothing and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      std::cerr << "dressup script: " << file << " is a folder, not a script\n";
+      return 1;
+    }
     fileIn.open(file);
     if (!fileIn) {
       std::cerr << "dressup script: cannot read " << file << "\n";

@@ -36,6 +36,17 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
+// A word of the script for a message: a long one is cut, so an error stays one short line.
+std::string shown(std::string_view word) {
+  constexpr std::size_t kMax = 60;
+  std::string out(word.substr(0, kMax));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (word.size() > kMax) out += "... (" + std::to_string(word.size()) + " characters)";
+  return out;
+}
+
 template <class T>
 bool number(std::string_view text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -83,7 +94,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
   auto arity = [&](std::size_t min, std::size_t max) {
     return w.size() - 1 >= min && w.size() - 1 <= max;
   };
-  auto malformed = [&] { return fail("malformed arguments to \"" + std::string(cmd) + "\""); };
+  auto malformed = [&] { return fail("malformed arguments to \"" + shown(cmd) + "\""); };
 
   // A path from the scene on show, or with a leading slash from the shell root; nodes of what
   // else stands on the stage (a shown advert) are found, and printed, from its root the same way.
@@ -141,7 +152,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
   } else if (cmd == "click") {
     if (!arity(1, 1)) return malformed();
     platform::Node* node = resolve(w[1]);
-    if (!node) return fail("no node \"" + std::string(w[1]) + "\"");
+    if (!node) return fail("no node \"" + shown(w[1]) + "\"");
     if (!node->shownInTree()) {
       out_ << "hidden " << w[1] << "\n";
     } else if (!stage.modal() || inside(*node, *stage.modal())) {
@@ -164,7 +175,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
   } else if (cmd == "get") {
     if (!arity(1, 1)) return malformed();
     platform::Node* n = resolve(w[1]);
-    if (!n) return fail("no node \"" + std::string(w[1]) + "\"");
+    if (!n) return fail("no node \"" + shown(w[1]) + "\"");
     const platform::Tint& t = n->tint();
     out_ << w[1] << " visible=" << (n->visible() ? 1 : 0) << " frame=" << n->currentFrame()
          << " tint=" << t.r << "," << t.g << "," << t.b << " x=" << real(n->x())
@@ -211,7 +222,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
     out_ << "sounds playing=" << app_.mixer().playing() << "\n";
   } else if (cmd == "ads" || cmd == "ad-fill" || cmd == "ad-event" || cmd == "ad-fail") {
     platform::FakeSdk* fake = app_.fakeAds();
-    if (!fake) return fail("\"" + std::string(cmd) + "\" needs --ads fake");
+    if (!fake) return fail("\"" + shown(cmd) + "\" needs --ads fake");
     using Step = platform::FakeSdk::Step;
     if (cmd == "ads") {
       if (!arity(0, 0)) return malformed();
@@ -239,9 +250,9 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
     const std::string file(w[1]);
     const bool ok =
         hooks_.screenshot ? hooks_.screenshot(file, why) : screenshotStage(app_, file, why);
-    if (!ok) return fail("screenshot " + file + ": " + why);
+    if (!ok) return fail("screenshot " + shown(file) + ": " + why);
   } else {
-    return fail("unknown command \"" + std::string(cmd) + "\"");
+    return fail("unknown command \"" + shown(cmd) + "\"");
   }
   out_.flush();
   return true;

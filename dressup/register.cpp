@@ -50,7 +50,7 @@ std::unique_ptr<platform::RootClass> create(platform::Node& root, const platform
 }  // namespace
 
 void registerDressup(platform::RootClassRegistry& registry) {
-  registry.add("Vanity", platform::RootClassType{validate, create});
+  registry.add(kVanityClass, platform::RootClassType{validate, create});
 }
 
 }  // namespace dressup

@@ -7,6 +7,9 @@ class RootClassRegistry;
 
 namespace dressup {
 
+// The name doll scenes give the screen in `dressup:class`.
+inline constexpr const char* kVanityClass = "Vanity";
+
 // Registers `Vanity` in its variants A, B and C.
 void registerDressup(platform::RootClassRegistry& registry);
 

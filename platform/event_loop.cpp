@@ -2,9 +2,22 @@
 // Nothing here waits: the front end decides when to move the clock.
 #include "platform/event_loop.hpp"
 
+#include <limits>
+
 #include "platform/node.hpp"
 
 namespace platform {
+
+namespace {
+
+// now + ms, held at the clock's end instead of wrapping round into the past.
+std::int64_t later(std::int64_t now, std::int64_t ms) {
+  ms = std::max<std::int64_t>(ms, 0);
+  constexpr std::int64_t kEnd = std::numeric_limits<std::int64_t>::max();
+  return ms > kEnd - now ? kEnd : now + ms;
+}
+
+}  // namespace
 
 void EventLoop::post(Task task) {
   tasks_.push_back(std::move(task));
@@ -12,7 +25,7 @@ void EventLoop::post(Task task) {
 
 EventLoop::TimerId EventLoop::postAfter(std::int64_t delayMs, Task task) {
   const TimerId id = nextId_++;
-  const std::int64_t due = now_ + std::max<std::int64_t>(delayMs, 0);
+  const std::int64_t due = later(now_, delayMs);
   timers_.emplace(std::make_pair(due, id), std::move(task));
   timerDue_[id] = due;
   return id;
@@ -63,7 +76,7 @@ int EventLoop::runPending() {
 }
 
 void EventLoop::advance(std::int64_t ms) {
-  const std::int64_t end = now_ + std::max<std::int64_t>(ms, 0);
+  const std::int64_t end = later(now_, ms);
   runPending();
   while (!timers_.empty() && timers_.begin()->first.first <= end) {
     now_ = std::max(now_, timers_.begin()->first.first);

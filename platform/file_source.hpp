@@ -2,6 +2,7 @@
 // Paths are relative, already checked, with slashes (`reel3f.svg`, `sounds/press.wav`).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@ class FileSource {
   virtual void fetch(const std::string& path, Done done) = 0;
 };
 
+// Only regular files inside the folder: a path that resolves outside it (through a symlink)
+// is no file, and a FIFO or a device is never waited on.
 class DiskFileSource : public FileSource {
  public:
   explicit DiskFileSource(std::string folder, std::size_t maxBytes = 8u << 20);
@@ -28,6 +31,12 @@ class DiskFileSource : public FileSource {
   std::string folder_;
   std::size_t maxBytes_;
 };
+
+enum class FileRead { Ok, Missing, NotRegular, Unreadable };
+// At most `limit` bytes of a regular file (a caller that must know a file is larger asks for one
+// byte more). The file is opened without waiting and its type checked before anything is read,
+// so a FIFO, a socket or a device answers NotRegular at once.
+FileRead readRegularFile(const std::string& path, std::size_t limit, std::string& bytes);
 
 class MemoryFileSource : public FileSource {
  public:

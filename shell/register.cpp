@@ -29,26 +29,26 @@ class HouseAd : public platform::RootClass {
 }  // namespace
 
 void registerShell(platform::RootClassRegistry& registry) {
-  registry.add("Reel", {[](const platform::Node& root, const platform::SceneInfo&) {
-                          return Reel::validate(root);
-                        },
-                        [](platform::Node& root, const platform::SceneInfo&,
-                           platform::Runtime& runtime) -> std::unique_ptr<platform::RootClass> {
-                          // Only the outer scene, on the stage, runs the shell: a menu file
-                          // loaded where a doll scene belongs would leave its tick and advert
-                          // handlers behind on the stage when it is discarded.
-                          if (root.parent() != &runtime.stage) return nullptr;
-                          return std::make_unique<Reel>(root, runtime);
-                        }});
-  registry.add("HouseAd", {[](const platform::Node& root, const platform::SceneInfo&) {
-                             std::vector<std::string> problems;
-                             if (!root.childNamed("close")) problems.push_back("missing close");
-                             return problems;
-                           },
-                           [](platform::Node& root, const platform::SceneInfo&,
-                              platform::Runtime&) -> std::unique_ptr<platform::RootClass> {
-                             return std::make_unique<HouseAd>(root);
-                           }});
+  registry.add(kReelClass, {[](const platform::Node& root, const platform::SceneInfo&) {
+                              return Reel::validate(root);
+                            },
+                            [](platform::Node& root, const platform::SceneInfo&,
+                               platform::Runtime& runtime) -> std::unique_ptr<platform::RootClass> {
+                              // Only the outer scene, on the stage, runs the shell: a menu file
+                              // loaded where a doll scene belongs would leave its tick and advert
+                              // handlers behind on the stage when it is discarded.
+                              if (root.parent() != &runtime.stage) return nullptr;
+                              return std::make_unique<Reel>(root, runtime);
+                            }});
+  registry.add(kHouseAdClass, {[](const platform::Node& root, const platform::SceneInfo&) {
+                                 std::vector<std::string> problems;
+                                 if (!root.childNamed("close")) problems.push_back("missing close");
+                                 return problems;
+                               },
+                               [](platform::Node& root, const platform::SceneInfo&,
+                                  platform::Runtime&) -> std::unique_ptr<platform::RootClass> {
+                                 return std::make_unique<HouseAd>(root);
+                               }});
 }
 
 }  // namespace shell

@@ -1,15 +1,17 @@
 // `dressup render FILE -o OUT.png [--size WxH]`: a scene as the player first sees it, constructed
 // in its start state and stretched by exact fit. Headless: it never opens a window or a sound.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/headless.hpp"
 #include "app/options.hpp"
+#include "platform/file_source.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
+#include "platform/scene/scene_check.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/stage.hpp"
 
@@ -23,27 +25,17 @@ int usage(const std::string& why) {
   return 2;
 }
 
-// At most `limit + 1` bytes, so that an oversized file is refused by the reader's own limit
-// without reading all of it.
-bool readCapped(const std::string& file, std::size_t limit, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(limit + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return false;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return true;
-}
-
 void printProblems(const std::string& file, const platform::SceneDocument& doc) {
   bool any = false;
   for (const platform::Problem& p : doc.problems) {
     if (!p.fatal) continue;
     any = true;
-    std::cerr << file << ":" << p.line << ": " << p.message << "\n";
+    std::cerr << platform::formatProblem(file, p) << "\n";
   }
   if (!any) std::cerr << file << ": not a scene\n";
 }
+
+int render(const std::string& file, const std::string& out, bool sized, int width, int height);
 
 }  // namespace
 
@@ -67,12 +59,32 @@ int runRenderCommand(const Args& args) {
   }
   if (file.empty()) return usage("no scene file given");
   if (out.empty()) return usage("no output file given (-o OUT.png)");
+  // A file that needs more memory than there is is refused like any other.
+  try {
+    return render(file, out, sized, width, height);
+  } catch (const std::bad_alloc&) {
+    std::cerr << file << ": not enough memory to render the file\n";
+    return 1;
+  }
+}
 
+namespace {
+
+int render(const std::string& file, const std::string& out, bool sized, int width, int height) {
   const platform::SceneLimits limits;
   std::string bytes;
-  if (!readCapped(file, limits.maxBytes, bytes)) {
-    std::cerr << file << ": cannot read the file\n";
-    return 1;
+  switch (platform::readRegularFile(file, limits.maxBytes + 1, bytes)) {
+    case platform::FileRead::Ok:
+      break;
+    case platform::FileRead::Missing:
+      std::cerr << file << ": no such file\n";
+      return 1;
+    case platform::FileRead::NotRegular:
+      std::cerr << file << ": not a regular file\n";
+      return 1;
+    case platform::FileRead::Unreadable:
+      std::cerr << file << ": cannot read the file\n";
+      return 1;
   }
   platform::SceneDocument doc = platform::readScene(bytes, limits);
   if (!doc.ok()) {
@@ -116,6 +128,10 @@ int runRenderCommand(const Args& args) {
     return 1;
   }
   platform::drawStage(canvas, stage);
+  if (!canvas.drawingError().empty()) {
+    std::cerr << file << ": drawing failed: " << canvas.drawingError() << "\n";
+    return 1;
+  }
   std::string error;
   if (!canvas.writePng(out, error)) {
     std::cerr << "dressup render: " << error << "\n";
@@ -123,5 +139,7 @@ int runRenderCommand(const Args& args) {
   }
   return 0;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -17,6 +17,10 @@ bool screenshotStage(App& app, const std::string& file, std::string& error) {
     return false;
   }
   platform::drawStage(canvas, stage);
+  if (!canvas.drawingError().empty()) {
+    error = "drawing failed: " + canvas.drawingError();
+    return false;
+  }
   return canvas.writePng(file, error);
 }
 

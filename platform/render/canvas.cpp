@@ -82,7 +82,9 @@ int cubicExtremes(double p0, double p1, double p2, double p3, double out[2]) {
 
 bool usableMatrix(const Matrix& m) {
   const double det = m.determinant();
-  return std::isfinite(det) && det != 0 && std::isfinite(m.e) && std::isfinite(m.f);
+  // The inverse too: Cairo inverts every matrix it is given.
+  return std::isfinite(det) && det != 0 && std::isfinite(1 / det) && std::isfinite(m.e) &&
+         std::isfinite(m.f);
 }
 
 std::optional<GradientPlacement> placeGradient(const Gradient& g, const PathData& path) {

@@ -2,6 +2,8 @@
 // caps, exact fit over windows of other proportions, damage clips and PNG files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -120,6 +122,66 @@ TEST(Png, WritesAndReadsBack) {
   EXPECT_FALSE(image->writePng("/nonexistent-folder/x.png", error));
   EXPECT_FALSE(platform::CairoCanvas::readPng("/nonexistent-folder/x.png", error));
   EXPECT_FALSE(error.empty());
+}
+
+// What Cairo cannot take is left out or recovered from, and the canvas says so; later draws on
+// the same canvas still land.
+TEST(Guards, ABadDrawLeavesTheCanvasDrawing) {
+  platform::PathData square;
+  square.moveTo({0, 0});
+  square.lineTo({10, 0});
+  square.lineTo({10, 10});
+  square.lineTo({0, 10});
+  square.close();
+  platform::Paint red;
+  red.kind = platform::Paint::Kind::Solid;
+  red.color = {255, 0, 0};
+  auto tiny = std::make_shared<platform::Gradient>();
+  tiny->transform = platform::Matrix::scale(1e-8, 1e-8);
+  tiny->stops = {{0, {0, 0, 255}, 1}, {1, {0, 255, 0}, 1}};
+  platform::Paint tinyGradient;
+  tinyGradient.kind = platform::Paint::Kind::Gradient;
+  tinyGradient.gradient = tiny;
+
+  struct Case {
+    const char* what;
+    platform::Matrix matrix;
+    platform::Paint paint;
+  };
+  const Case cases[] = {
+      {"a gradient finer than fixed point holds", platform::Matrix::scale(4, 4), tinyGradient},
+      {"a path past the exact coordinates", platform::Matrix::translate(16777316, 0), red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::CairoCanvas canvas(40, 40);
+    canvas.fillPath(square, c.matrix, c.paint, platform::FillRule::NonZero);
+    EXPECT_FALSE(canvas.drawingError().empty());
+    EXPECT_EQ(canvas.pixel(5, 5).a, 0);  // nothing wrapped round onto the canvas
+    canvas.fillPath(square, platform::Matrix::translate(20, 20), red, platform::FillRule::NonZero);
+    EXPECT_EQ(canvas.pixel(25, 25), rgb(255, 0, 0));
+    // The same through a damage clip, where drawing goes to a scratch image.
+    canvas.setClip(platform::Rect::of(0, 0, 40, 20));
+    canvas.fillPath(square, c.matrix, c.paint, platform::FillRule::NonZero);
+    canvas.fillPath(square, platform::Matrix::translate(20, 5), red, platform::FillRule::NonZero);
+    canvas.setClip(std::nullopt);
+    EXPECT_EQ(canvas.pixel(25, 10), rgb(255, 0, 0));
+  }
+  platform::CairoCanvas clean(10, 10);
+  clean.fillPath(square, {}, red, platform::FillRule::NonZero);
+  EXPECT_EQ(clean.drawingError(), "");
+}
+
+TEST(Png, AFifoWithoutReaderIsRefusedAtOnce) {
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("render_fifo_" + std::to_string(getpid())))
+          .string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  platform::CairoCanvas canvas(4, 4);
+  std::string error;
+  EXPECT_FALSE(canvas.writePng(fifo, error));
+  EXPECT_NE(error.find("a FIFO that nobody reads"), std::string::npos) << error;
+  std::remove(fifo.c_str());
 }
 
 }  // namespace

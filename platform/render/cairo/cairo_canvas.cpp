@@ -1,11 +1,18 @@
 // Cairo drawing for the desktop window, `dressup render` and screenshots. Every Cairo handle is
-// owned by a unique_ptr; a degenerate matrix is refused before it can put the context in error.
+// owned by a unique_ptr; a degenerate matrix is refused before it can put the context in error,
+// and a context that Cairo put in error anyway is replaced after the draw, so one bad draw never
+// freezes the window.
 #include "platform/render/cairo/cairo_canvas.hpp"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -120,6 +127,16 @@ cairo_line_cap_t toCairo(LineCap cap) {
   return CAIRO_LINE_CAP_BUTT;
 }
 
+// Cairo keeps coordinates in 24.8 fixed point, exact below 2^23 pixels: a path reaching past
+// that is drawn wrapped, so it is left out (the scene reader refuses such scenes at any
+// reasonable size; this holds for the rest).
+bool withinExactRange(const PathData& path, const Matrix& m, double reach) {
+  constexpr double kExact = 1 << 22;
+  const Rect box = m.apply(path.controlBounds()).outset(reach);
+  return std::fabs(box.left) < kExact && std::fabs(box.right) < kExact &&
+         std::fabs(box.top) < kExact && std::fabs(box.bottom) < kExact;
+}
+
 }  // namespace
 
 struct CairoCanvas::Impl {
@@ -146,13 +163,56 @@ struct CairoCanvas::Impl {
   ContextPtr partCr;
   std::vector<Rect> boxes;  // surface pixels, whole numbers, copied back when the clip lifts
   int partTop = 0;          // the scratch's first row
+  unsigned char* pixels = nullptr;  // someone else's pixels the surface draws into, if any
+  std::vector<Rect> fallbackClip;   // set on cr itself when no scratch could be made
+  Impl* owner = nullptr;            // a band's: told what went wrong when the band goes
+  std::string firstError;
   cairo_t* active() const { return partCr ? partCr.get() : cr.get(); }
+  // After a draw: a context in error is replaced by a fresh one in the same state.
+  void recover();
   // The canvas's pixels to the pixels of what is drawn into now.
   Matrix toActive(const Matrix& m) const {
     return Matrix::translate(0, -originY - (partCr ? partTop : 0)) * m;
   }
   void copyBack();
 };
+
+void CairoCanvas::Impl::recover() {
+  const cairo_status_t status = cairo_status(active());
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  if (firstError.empty()) firstError = cairo_status_to_string(status);
+  // Cairo keeps the error on the surface too, for good: a new surface takes over its pixels.
+  const bool inPart = partCr != nullptr;
+  SurfacePtr& broken = inPart ? part : surface;
+  cairo_surface_t* old = broken.get();
+  const cairo_format_t format = cairo_image_surface_get_format(old);
+  const int w = cairo_image_surface_get_width(old), h = cairo_image_surface_get_height(old);
+  const int stride = cairo_image_surface_get_stride(old);
+  unsigned char* data = cairo_image_surface_get_data(old);
+  unsigned char* shared = inPart ? scratch().data() : pixels;
+  SurfacePtr fresh(shared ? cairo_image_surface_create_for_data(shared, format, w, h, stride)
+                          : cairo_image_surface_create(format, w, h));
+  if (!shared && data && cairo_surface_status(fresh.get()) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(fresh.get());
+    unsigned char* to = cairo_image_surface_get_data(fresh.get());
+    const int toStride = cairo_image_surface_get_stride(fresh.get());
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(to + y * toStride, data + y * stride, static_cast<std::size_t>(w) * 4);
+    }
+    cairo_surface_mark_dirty(fresh.get());
+  }
+  ContextPtr& context = inPart ? partCr : cr;
+  context.reset();
+  broken = std::move(fresh);
+  context.reset(cairo_create(broken.get()));
+  cairo_set_antialias(context.get(), CAIRO_ANTIALIAS_GRAY);
+  if (!inPart && !fallbackClip.empty()) {
+    for (const Rect& box : fallbackClip) {
+      cairo_rectangle(cr.get(), box.left, box.top, box.width(), box.height());
+    }
+    cairo_clip(cr.get());
+  }
+}
 
 void CairoCanvas::Impl::copyBack() {
   if (!part) return;
@@ -201,12 +261,14 @@ CairoCanvas::CairoCanvas(unsigned char* pixels, int width, int height, int strid
         auto impl = std::make_unique<Impl>();
         impl->surface.reset(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width,
                                                                 height, stride));
+        impl->pixels = pixels;
         return impl;
       }()) {}
 
 CairoCanvas::~CairoCanvas() {
   if (!impl_ || !impl_->bandOf) return;
   impl_->copyBack();
+  if (impl_->owner->firstError.empty()) impl_->owner->firstError = impl_->firstError;
   // The rows were written behind the owner's back.
   cairo_surface_flush(impl_->surface.get());
   cairo_surface_mark_dirty_rectangle(impl_->bandOf, 0, impl_->originY, width(), height());
@@ -221,11 +283,12 @@ std::unique_ptr<Canvas> CairoCanvas::band(int top, int bottom) {
   cairo_surface_flush(s);
   const int stride = cairo_image_surface_get_stride(s);
   auto impl = std::make_unique<Impl>();
+  impl->pixels = cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(top) * stride;
   impl->surface.reset(cairo_image_surface_create_for_data(
-      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(top) * stride,
-      cairo_image_surface_get_format(s), width(), bottom - top, stride));
+      impl->pixels, cairo_image_surface_get_format(s), width(), bottom - top, stride));
   impl->originY = top;
   impl->bandOf = s;
+  impl->owner = impl_.get();
   return std::unique_ptr<Canvas>(new CairoCanvas(std::move(impl)));
 }
 
@@ -270,6 +333,7 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   cairo_t* cr = impl_->cr.get();
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
+  impl_->fallbackClip.clear();
   // Whole pixels of this surface, in its own rows.
   std::vector<Rect>& boxes = impl_->boxes;
   int top = height(), bottom = 0;
@@ -316,6 +380,7 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   if (cairo_surface_status(impl_->part.get()) != CAIRO_STATUS_SUCCESS) {
     impl_->part.reset();
     for (const Rect& box : boxes) cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+    impl_->fallbackClip = std::move(boxes);
     boxes.clear();
     cairo_clip(cr);
     return;
@@ -341,33 +406,55 @@ void CairoCanvas::clear(Color color) {
     cairo_paint(cr);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  impl_->recover();
 }
 
 void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                            FillRule rule) {
   if (!ok() || !usableMatrix(matrix)) return;
+  const Matrix toActive = impl_->toActive(matrix);
+  if (!withinExactRange(path, toActive, 0)) return skipped();
   cairo_t* cr = impl_->active();
-  const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
+  const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
-  if (!setSource(cr, paint, path)) return;
-  cairo_set_fill_rule(
-      cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  addPath(cr, path);
-  cairo_fill(cr);
+  if (setSource(cr, paint, path)) {
+    cairo_set_fill_rule(
+        cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    addPath(cr, path);
+    cairo_fill(cr);
+  }
+  impl_->recover();
 }
 
 void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
   if (!ok() || !usableMatrix(matrix) || !(stroke.width > 0)) return;
+  const Matrix toActive = impl_->toActive(matrix);
+  // Miter joins reach out by the miter limit times half the width, in the path's units.
+  const double reach = stroke.width / 2 * std::max({stroke.miterLimit, M_SQRT2, 1.0}) *
+                       std::sqrt(std::fabs(toActive.a * toActive.a + toActive.b * toActive.b +
+                                           toActive.c * toActive.c + toActive.d * toActive.d));
+  if (!withinExactRange(path, toActive, reach)) return skipped();
   cairo_t* cr = impl_->active();
-  const cairo_matrix_t m = toCairo(impl_->toActive(matrix));
+  const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
-  if (!setSource(cr, stroke.paint, path)) return;
-  cairo_set_line_width(cr, stroke.width);
-  cairo_set_line_join(cr, toCairo(stroke.join));
-  cairo_set_line_cap(cr, toCairo(stroke.cap));
-  cairo_set_miter_limit(cr, std::max(1.0, stroke.miterLimit));
-  addPath(cr, path);
-  cairo_stroke(cr);
+  if (setSource(cr, stroke.paint, path)) {
+    cairo_set_line_width(cr, stroke.width);
+    cairo_set_line_join(cr, toCairo(stroke.join));
+    cairo_set_line_cap(cr, toCairo(stroke.cap));
+    cairo_set_miter_limit(cr, std::max(1.0, stroke.miterLimit));
+    addPath(cr, path);
+    cairo_stroke(cr);
+  }
+  impl_->recover();
+}
+
+void CairoCanvas::skipped() {
+  if (impl_->firstError.empty())
+    impl_->firstError = "a shape lies beyond the coordinates drawn exactly";
+}
+
+const std::string& CairoCanvas::drawingError() const {
+  return impl_->firstError;
 }
 
 Rgba CairoCanvas::pixel(int x, int y) const {
@@ -402,9 +489,38 @@ int CairoCanvas::stride() const {
 bool CairoCanvas::writePng(const std::string& file, std::string& error) const {
   cairo_surface_t* s = impl_->surface.get();
   cairo_surface_flush(s);
-  const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = file + ": " + cairo_status_to_string(status);
+  // Opened without waiting: a FIFO nobody reads is refused instead of hanging the caller.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = file + ": " + (errno == ENXIO ? "a FIFO that nobody reads" : std::strerror(errno));
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct Sink {
+    int fd;
+    int error = 0;
+  } sink{fd};
+  auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    Sink& out = *static_cast<Sink*>(closure);
+    while (length > 0) {
+      const ssize_t n = ::write(out.fd, data, length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        out.error = n < 0 ? errno : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
+      }
+      data += n;
+      length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+  };
+  const cairo_status_t status = cairo_surface_write_to_png_stream(s, write, &sink);
+  const bool closed = ::close(fd) == 0;
+  if (status != CAIRO_STATUS_SUCCESS || !closed) {
+    error = file + ": " +
+            (sink.error                       ? std::strerror(sink.error)
+             : status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status)
+                                              : std::strerror(errno));
     return false;
   }
   return true;

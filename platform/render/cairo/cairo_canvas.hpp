@@ -32,6 +32,9 @@ class CairoCanvas : public Canvas {
   static std::unique_ptr<CairoCanvas> readPng(const std::string& file, std::string& error);
 
   bool ok() const;  // false when the surface could not be made
+  // What went wrong in drawing since the canvas was made, first thing first (a Cairo error the
+  // canvas recovered from, a shape it left out), its bands' included; empty when nothing did.
+  const std::string& drawingError() const;
   int width() const override;
   int height() const override;
   void setClip(std::optional<Rect> pixels) override;
@@ -53,6 +56,7 @@ class CairoCanvas : public Canvas {
  private:
   struct Impl;
   explicit CairoCanvas(std::unique_ptr<Impl> impl);
+  void skipped();
   void adopt(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
