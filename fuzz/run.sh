@@ -38,6 +38,7 @@ main() {
   set +e
   "$work/scene_fuzzer" "$corpus" \
     -max_total_time="$seconds" -max_len=400000 -timeout=10 -rss_limit_mb=2048 \
+    -dict=fuzz/scene.dict \
     -artifact_prefix="$findings/" -print_final_stats=1 \
     ${FUZZ_WORKERS:+-fork=$FUZZ_WORKERS -ignore_crashes=0}
   status=$?

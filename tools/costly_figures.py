@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Time and peak memory of `check`, `render` and the game for each class of costly scene file
-(tests/support/costly_scenes.py), under a 4 GB address-space cap, as /usr/bin/time -v reports.
+(tests/support/costly_scenes.py), under a 4 GB address-space cap, as /usr/bin/time -v reports;
+then the same for the files just inside every limit (what the slowest accepted frame costs).
 Usage: tools/costly_figures.py [--size ci|whole] [--timeout S] [--only NAME,...] BIN [BIN...]
-Each binary gets its own column pair, so one run compares a build before and after a change."""
+Each binary gets its own column, so one run compares a build before and after a change."""
 
 import argparse
 import os
@@ -14,7 +15,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-from costly_scenes import CLASSES, costly_scene  # noqa: E402
+from costly_scenes import CLASSES, WITHIN, costly_scene, within_scene  # noqa: E402
 
 CAP_KB = 4 * 1024 * 1024
 # The game as a player meets it at 2560x1600: the scene launched, drawn, then the next launcher.
@@ -58,7 +59,7 @@ def main():
     p.add_argument("--only", default="")
     p.add_argument("bins", nargs="+")
     a = p.parse_args()
-    if not shutil.which("/usr/bin/time"):
+    if not os.access("/usr/bin/time", os.X_OK):
         sys.exit("costly_figures.py: /usr/bin/time is missing (Debian package `time`)")
     scenes = os.path.join(ROOT, "scenes")
     base = open(os.path.join(scenes, "reel3f.svg"), encoding="utf-8").read()
@@ -67,12 +68,14 @@ def main():
         game = os.path.join(tmp, "scenes")
         shutil.copytree(scenes, game, ignore=shutil.ignore_patterns("parts"))
         print(f"{'class':<20} {'command':<7} " + " | ".join(f"{b[-40:]:>36}" for b in a.bins))
-        for name, what, *_ in CLASSES:
+        files = [(name, lambda n=name: costly_scene(base, n, a.size)) for name, *_ in CLASSES]
+        files += [(name, lambda n=name: within_scene(n)) for name, *_ in WITHIN]
+        for name, make in files:
             if only and name not in only:
                 continue
             svg = os.path.join(tmp, name + ".svg")
             with open(svg, "w", encoding="utf-8") as f:
-                f.write(costly_scene(base, name, a.size))
+                f.write(make())
             shutil.copy(svg, os.path.join(game, "reel3f.svg"))
             png = os.path.join(tmp, "out.png")
             runs = {

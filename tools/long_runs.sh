@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long reliability runs, beyond what CI has time for: the soak (thousands of scene switches,
 # tens of thousands of taps) with resident memory reported, the same under AddressSanitizer and
-# LeakSanitizer, the tap storm with large counts, and an hour of fuzzing. Stops at the first
-# failure. Usage: tools/long_runs.sh [FUZZ_SECONDS]   (default 3600)
+# LeakSanitizer, the tap storm with large counts, the costly scene files at full size, and an
+# hour of fuzzing. Stops at the first failure. Usage: tools/long_runs.sh [FUZZ_SECONDS]
+# (default 3600)
 set -euo pipefail
 # All in one function, read whole before it runs: an edit to this file during an hour-long
 # run changes nothing under it.
@@ -33,6 +34,13 @@ main() {
 
   echo "== ad-loaded storm: 200000 events"
   DRESSUP_AD_EVENTS=200000 build/bin/reliability_tests --gtest_filter='AdLoadedStorm.*'
+
+  echo "== costly scene files at full size: time and peak memory of check, render and the game"
+  # shellcheck source=tools/lib.sh
+  . tools/lib.sh
+  install_missing time
+  cmake --build --preset default -j"$jobs" --target dressup
+  tools/costly_figures.py --size whole build/bin/dressup
 
   echo "== fuzzing for ${fuzz_seconds}s"
   fuzz/run.sh "$fuzz_seconds"

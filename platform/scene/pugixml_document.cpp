@@ -91,6 +91,9 @@ SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
   const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
   const pugi::xml_parse_result parsed =
       xml.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
+  if (parsed.status == pugi::status_out_of_memory) {
+    return failed(0, "not enough memory to read the file");
+  }
   if (!parsed) {
     // An error at the very end belongs to the last line with text on it.
     std::ptrdiff_t at = std::min<std::ptrdiff_t>(parsed.offset, bytes.size() - 1);

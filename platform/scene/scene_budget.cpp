@@ -33,19 +33,12 @@ struct Work {
   }
 };
 
-struct Outline {
-  double segments = 0, edgeRows = 0, crowding = 0;
-};
-
-double length(double x, double y) {
-  return std::hypot(x, y);
-}
-
 // Pieces a flattener cuts a cubic into (Wang's bound), in the units of its points.
 double cubicPieces(Point p0, Point p1, Point p2, Point p3) {
-  const double d = std::max(length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
-                            length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
-  const double n = std::ceil(std::sqrt(0.75 * d / kTolerance));
+  const double ax = p0.x - 2 * p1.x + p2.x, ay = p0.y - 2 * p1.y + p2.y;
+  const double bx = p1.x - 2 * p2.x + p3.x, by = p1.y - 2 * p2.y + p3.y;
+  const double d2 = std::max(ax * ax + ay * ay, bx * bx + by * by);
+  const double n = std::ceil(std::sqrt(0.75 / kTolerance) * std::sqrt(std::sqrt(d2)));
   return n >= 1 ? n : 1;
 }
 
@@ -173,25 +166,21 @@ class Measure {
     const Rect inside = box.intersection(Rect::of(0, 0, width_, height_));
     w.canvases = inside.empty() ? 0 : inside.width() * inside.height() / (width_ * height_);
     const Matrix toReference = toReference_ * m;
-    double crowding = 0;
+    const double radius = strokes ? s.stroke.width / 2 * largestScale(toReference) : 0;
+    const Outlines o = outline(s.path, toReference, fills, strokes, radius);
     if (fills) {
-      const Outline o = outline(s.path, toReference, 1, 0, true);
       w.draws += 1;
-      w.segments += o.segments;
-      w.edgeRows += o.edgeRows;
-      crowding = o.crowding;
+      w.segments += o.segments + o.closes;
+      w.edgeRows += o.fillRows;
       w.stopsDrawn += paintStops(s.fill, s, toReference, box, line);
     }
     if (strokes) {
-      const double radius = s.stroke.width / 2 * largestScale(toReference);
-      const Outline o = outline(s.path, toReference, 2, radius, false);
       w.draws += 1;
       w.segments += strokeSegments(s, radius, o.segments);
-      w.edgeRows += o.edgeRows;
-      crowding = std::max(crowding, o.crowding);
+      w.edgeRows += o.strokeRows;
       w.stopsDrawn += paintStops(s.stroke.paint, s, toReference, box, line);
     }
-    if (crowding > crowdest_.value) crowdest_ = {crowding, line};
+    if (o.crowding > crowdest_.value) crowdest_ = {o.crowding, line};
     note(largest_.segments, w.segments, line);
     note(largest_.edgeRows, w.edgeRows, line);
     note(largest_.draws, w.draws, line);
@@ -210,34 +199,61 @@ class Measure {
     }
   }
 
-  // One pass over a path in reference pixels: the segments it flattens into, and the pixel rows
-  // its edges cross, each edge (`edges` of them per leg: 1 for a fill, 2 for a stroke's sides)
-  // over the rows of its leg grown by `widen`. Curves count by their control polygon, which no
-  // curve crosses a row more often than. A fill closes every subpath, as a rasteriser does.
-  Outline outline(const PathData& path, const Matrix& m, int edges, double widen, bool fill) {
-    Outline out;
+  // One pass over a path in reference pixels for its fill and its stroke: the segments it
+  // flattens into, and the pixel rows its edges cross. A fill has an edge per leg and closes
+  // every subpath, as a rasteriser does; a stroke has both sides of each leg, over the leg's rows
+  // grown by half its width. Curves count by their control polygon, which no curve crosses a
+  // row more often than. The most edges on one row is counted for the stroke when there is one
+  // (it has more), else for the fill.
+  struct Outlines {
+    double segments = 0, fillRows = 0, strokeRows = 0, crowding = 0;
+    double closes = 0;  // subpaths a fill closes itself
+  };
+  Outlines outline(const PathData& path, const Matrix& m, bool fill, bool stroke, double widen) {
+    Outlines out;
     const int rows = static_cast<int>(limits_.referenceHeight);
     if (rowEdges_.size() != static_cast<std::size_t>(rows) + 1) rowEdges_.assign(rows + 1, 0);
     int first = rows, last = 0;
-    auto leg = [&](Point a, Point b) {
-      const double lo = std::max(std::min(a.y, b.y) - widen, 0.0);
-      const double hi = std::min(std::max(a.y, b.y) + widen, static_cast<double>(rows));
-      if (!(lo <= hi)) return;  // above or below the canvas (NaN included)
-      const int top = std::min(static_cast<int>(lo), rows - 1);
-      const int bottom = std::max(static_cast<int>(std::ceil(hi)), top + 1);
-      out.edgeRows += static_cast<double>(bottom - top) * edges;
-      rowEdges_[top] += edges;
-      rowEdges_[bottom] -= edges;
+    const int crowdEdges = stroke ? 2 : 1;
+    // No row holds more edges than the path has legs: only a path with many needs the rows.
+    const double mostEdges = (3.0 * static_cast<double>(path.verbs.size()) + 1) * crowdEdges;
+    const bool countRows = mostEdges > limits_.maxEdgesPerRow / 4;
+    if (!countRows) out.crowding = mostEdges;
+    const double bottomRow = rows;
+    // The rows [top, bottom) a leg's edges cross when grown by `grow`; false when none.
+    auto span = [&](double y0, double y1, double grow, int& top, int& bottom) {
+      const double lo = std::max(std::min(y0, y1) - grow, 0.0);
+      const double hi = std::min(std::max(y0, y1) + grow, bottomRow);
+      if (!(lo <= hi)) return false;  // above or below the canvas (NaN included)
+      top = std::min(static_cast<int>(lo), rows - 1);
+      bottom = std::max(static_cast<int>(std::ceil(hi)), top + 1);
+      return true;
+    };
+    auto crowd = [&](int top, int bottom) {
+      if (!countRows) return;
+      rowEdges_[top] += crowdEdges;
+      rowEdges_[bottom] -= crowdEdges;
       first = std::min(first, top);
       last = std::max(last, bottom);
+    };
+    auto leg = [&](Point a, Point b, bool closing) {
+      int top = 0, bottom = 0;
+      if (fill && span(a.y, b.y, 0, top, bottom)) {
+        out.fillRows += bottom - top;
+        if (!stroke) crowd(top, bottom);
+      }
+      if (stroke && !closing && span(a.y, b.y, widen, top, bottom)) {
+        out.strokeRows += 2.0 * (bottom - top);
+        crowd(top, bottom);
+      }
     };
     std::size_t p = 0;
     Point current, start;
     bool open = false;
     auto closeOpen = [&] {
       if (!fill || !open) return;
-      leg(current, start);
-      out.segments += 1;
+      leg(current, start, true);
+      out.closes += 1;
     };
     for (const PathVerb verb : path.verbs) {
       switch (verb) {
@@ -250,7 +266,7 @@ class Measure {
         case PathVerb::LineTo: {
           if (p >= path.points.size()) break;
           const Point next = m.apply(path.points[p++]);
-          leg(current, next);
+          leg(current, next, false);
           current = next;
           out.segments += 1;
           open = true;
@@ -261,16 +277,16 @@ class Measure {
           const Point c1 = m.apply(path.points[p]), c2 = m.apply(path.points[p + 1]),
                       end = m.apply(path.points[p + 2]);
           p += 3;
-          leg(current, c1);
-          leg(c1, c2);
-          leg(c2, end);
+          leg(current, c1, false);
+          leg(c1, c2, false);
+          leg(c2, end, false);
           out.segments += cubicPieces(current, c1, c2, end);
           current = end;
           open = true;
           break;
         }
         case PathVerb::Close:
-          leg(current, start);
+          leg(current, start, false);
           current = start;
           out.segments += 1;
           open = false;
@@ -283,7 +299,7 @@ class Measure {
       crossing += rowEdges_[row];
       out.crowding = std::max(out.crowding, static_cast<double>(crossing));
     }
-    std::fill(rowEdges_.begin() + std::min(first, last), rowEdges_.begin() + last + 1, 0);
+    if (first < last) std::fill(rowEdges_.begin() + first, rowEdges_.begin() + last + 1, 0);
     return out;
   }
 

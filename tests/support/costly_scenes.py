@@ -109,3 +109,51 @@ def costly_scene(base, name, size="ci"):
             at = base.rindex("</svg>")
             return base[:at] + content + base[at:]
     raise KeyError(name)
+
+
+# Files just inside every limit, made as costly to draw as the limits allow in one way each: what
+# the slowest accepted frame costs. Added to an empty scene of the doll scenes' design size.
+def _within(content):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:dressup="urn:dressup:scene:1" '
+            'viewBox="0 0 1280 690" dressup:class="HouseAd"><g id="close"/>' + content + "</svg>")
+
+
+def medium_circles(n):
+    return "".join(f'<circle cx="{40 + (i * 37) % 1200}" cy="{40 + (i * 53) % 610}" r="40" '
+                   f'fill="#{(i * 7919) % 0xffffff:06x}" fill-opacity="0.8"/>' for i in range(n))
+
+
+def crowded_paths(n):
+    one = "M100 0" + "".join(f" L{100 + (i * 7919) % 1100} {690 if i % 2 == 0 else 0}"
+                             for i in range(126))
+    return "".join(f'<path fill="#c04080" fill-opacity="0.5" d="{one}"/>' for _ in range(n))
+
+
+def full_layers(n):
+    return ('<g opacity="0.5">' +
+            "".join(f'<rect width="1280" height="690" fill="#{(i * 7919) % 0xffffff:06x}"/>'
+                    for i in range(n)) + "</g>")
+
+
+def many_segments(n):
+    # Short flat zigzags: each keeps its edges on a few rows, so segments are all they cost.
+    def zigzag(i):
+        x, y = (i * 37) % 1240, (i * 53) % 680
+        return f"M{x} {y}" + "".join(f" l0.5 {1 if k % 2 == 0 else -1}" for k in range(70))
+    return "".join(f'<path fill="#208040" d="{zigzag(i)}"/>' for i in range(n))
+
+
+# (name, what, generator, size)
+WITHIN = [
+    ("medium_circles", "translucent circles, as many as the area allows", medium_circles, 5500),
+    ("crowded_paths", "zigzags of 126 edges across every row", crowded_paths, 9),
+    ("full_layers", "full-canvas translucent layers", full_layers, 39),
+    ("many_segments", "short zigzag paths, as many as the draws allow", many_segments, 7990),
+]
+
+
+def within_scene(name):
+    for n, _, make, size in WITHIN:
+        if n == name:
+            return _within(make(size))
+    raise KeyError(name)
