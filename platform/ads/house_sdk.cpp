@@ -66,7 +66,7 @@ void HouseSdk::load(const AdRequest&) {
     if (alive.expired()) return;
     // The bytes may come at once or later; the advert is ready the set delay after the request.
     const std::int64_t wait =
-        std::max<std::int64_t>(0, requestedAt + options_.loadDelayMs - loop_.now());
+        std::max<std::int64_t>(0, options_.loadDelayMs - (loop_.now() - requestedAt));
     timer_ = loop_.postAfter(wait, [this, alive, bytes = std::move(bytes)] {
       if (alive.expired()) return;
       timer_ = 0;

@@ -115,9 +115,10 @@ with tempfile.TemporaryDirectory() as tmp:
 
     # The driver at its edges.
     scenes = os.path.join(SRC, "scenes")
-    r = run(["script", "--scenes", scenes, "-"],
+    # Timers set near the clock's end (the advert's delay, a press sound's length) wrap nowhere.
+    r = run(["script", "--ads", "house", "--scenes", scenes, "-"],
             "wait 9223372036854775807\nwait 1\nrun\nclick /reel3f\nrun\nclick btns/dress_1\n"
-            "wait 1000\nscene\nsounds\n")
+            "wait 5000\nrun\nclick btns/dress_1\nrun\nscene\nsounds\n")
     expect(r.returncode == 0 and r.stdout.startswith("reel3f\n"), "the clock at its end", r)
     r = run(["script", "--scenes", scenes, scenes])
     expect(r.returncode == 1 and "is a folder" in r.stderr, "a folder as the script", r)
