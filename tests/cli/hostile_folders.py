@@ -3,6 +3,7 @@ folder, a scene of the wrong class, a missing start scene or sound), and driver 
 edges: `check DIR` names the problem, the game neither hangs nor starts broken, the driver
 answers with one short error. The timeout only keeps a regression from hanging the suite."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +45,17 @@ def replace_text(path, old, new):
     open(path, "w", encoding="utf-8").write(text.replace(old, new, 1))
 
 
+# Every sound the doll scene reel3f names, music and presses: whichever the script plays.
+NAMED = sorted(set(re.findall(r'dressup:(?:sound|music)="([^"]+)"',
+                              open(os.path.join(SRC, "scenes", "reel3f.svg")).read())))
+assert NAMED, "reel3f names no sound"
+
+
+def fifo_sounds(folder):
+    for name in NAMED:
+        fifo(os.path.join(folder, "sounds", name))
+
+
 LAUNCH = "run\nclick /reel3f\nrun\nscene\nclick /reel4f\nrun\nscene\n"
 
 with tempfile.TemporaryDirectory() as tmp:
@@ -60,9 +72,7 @@ with tempfile.TemporaryDirectory() as tmp:
          lambda d: (os.remove(os.path.join(d, "reel3f.svg")),
                     os.symlink(outside, os.path.join(d, "reel3f.svg"))),
          "/reel3f.svg: resolves outside the folder", LAUNCH, "none\nreel4f\n", 0),
-        ("a FIFO where a sound belongs",
-         lambda d: fifo(os.path.join(d, "sounds", "press.wav")),
-         "/sounds/press.wav: not a regular file",
+        ("a FIFO where a sound belongs", fifo_sounds, f"/sounds/{NAMED[0]}: not a regular file",
          "run\nclick /reel3f\nrun\nclick btns/dress_1\nsounds\nscene\n", None, 0),
         ("a FIFO where the advert belongs",
          lambda d: fifo(os.path.join(d, "ads", "house.svg")),
