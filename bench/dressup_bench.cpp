@@ -24,6 +24,7 @@
 #include "platform/hit_test.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
+#include "platform/render/layered_frame.hpp"
 #include "platform/root_class.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "shell/register.hpp"
@@ -150,8 +151,9 @@ class Game {
     app_->loop().deliver([&] { platform::dispatchClick(target, &app_->mixer()); });
     app_->loop().runPending();
   }
+  // What the desktop window does when the stage is dirty.
   void redraw() {
-    platform::drawDamage(canvas_, app_->stage());
+    frame_.draw(canvas_, app_->stage());
     app_->stage().markDrawn();
   }
   void fullRedraw() {
@@ -164,6 +166,7 @@ class Game {
  private:
   std::unique_ptr<app::App> app_;
   platform::CairoCanvas canvas_;
+  platform::LayeredFrame frame_;
 };
 
 // What a player does, one tap at a time. Every kind but the last three is a pair of buttons.

@@ -110,28 +110,59 @@ Rect unite(Rect a, const Rect& b) {
 // Before and after a change: the node's drawn box then and now, so both the old and the new
 // pixels are redrawn. A node that draws nothing adds nothing, though the change still counts.
 void Stage::nodeWillChange(const Node& node) {
-  dirty_ = true;
-  if (full_) return;
-  if (&node == this) return invalidateAll();
-  addDamage(drawnBounds(node));
+  recordChange(node);
 }
 
 void Stage::nodeDidChange(const Node& node) {
+  recordChange(node);
+}
+
+void Stage::recordChange(const Node& node) {
   dirty_ = true;
-  if (full_) return;
+  if (invalidated_) return;
   if (&node == this) return invalidateAll();
-  addDamage(drawnBounds(node));
+  const bool layered = !layerParents_.empty();
+  if (full_ && !layered) return;
+  const Rect box = drawnBounds(node);
+  if (layered) addLayerChange(node, box);
+  if (!full_) addDamage(box);
+}
+
+// The layer of a change is the child of a layer parent that holds the node; one box per layer.
+void Stage::addLayerChange(const Node& node, const Rect& box) {
+  if (box.empty() || layerParents_.empty()) return;
+  auto isParent = [this](const Node* n) {
+    return std::find(layerParents_.begin(), layerParents_.end(), n) != layerParents_.end();
+  };
+  const Node* layer = nullptr;
+  for (const Node* n = &node; n && !isParent(n); n = n->parent()) {
+    if (isParent(n->parent())) {
+      layer = n;
+      break;
+    }
+  }
+  for (LayerChange& c : layerChanges_) {
+    if (c.layer == layer) return c.box.add(box);
+  }
+  layerChanges_.push_back({layer, box});
 }
 
 void Stage::markDrawn() {
   dirty_ = false;
   full_ = false;
+  invalidated_ = false;
   damage_ = {};
   damageRects_.clear();
+  layerChanges_.clear();
 }
 
 void Stage::invalidateAll() {
   dirty_ = true;
+  invalidated_ = true;
+  markWide();
+}
+
+void Stage::markWide() {
   full_ = true;
   damage_ = Rect::of(0, 0, designWidth_, designHeight_);
   damageRects_.assign(1, damage_);
@@ -171,7 +202,7 @@ void Stage::addDamage(const Rect& box) {
   const Rect design = Rect::of(0, 0, designWidth_, designHeight_);
   double covered = 0;
   for (const Rect& d : damageRects_) covered += area(d.intersection(design));
-  if (area(design) > 0 && covered >= kFullShare * area(design)) invalidateAll();
+  if (area(design) > 0 && covered >= kFullShare * area(design)) markWide();
 }
 
 }  // namespace platform

@@ -58,12 +58,28 @@ class Stage : public Node, private TreeObserver {
   // Whether the next frame draws the whole window: at start, after a new mapping, and when the
   // damage covers most of the design area.
   bool fullRedraw() const { return full_; }
+  // Whether nothing drawn before holds any more: a new mapping, or a change of the stage itself.
+  // Wide damage alone draws everything but keeps what did not change.
+  bool everythingChanged() const { return invalidated_; }
+
+  // For a renderer that keeps layers: the nodes whose children it keeps as layers (set after
+  // each frame), and since the last markDrawn, the box each layer's changes cover. A change of
+  // one of those parents themselves reaches every layer under them: its layer is null.
+  struct LayerChange {
+    const Node* layer = nullptr;
+    Rect box;  // design units
+  };
+  void setLayerParents(std::vector<const Node*> parents) { layerParents_ = std::move(parents); }
+  const std::vector<LayerChange>& layerChanges() const { return layerChanges_; }
 
  private:
   void nodeWillChange(const Node& node) override;
   void nodeDidChange(const Node& node) override;
+  void recordChange(const Node& node);
   void invalidateAll();
+  void markWide();  // the damage is the whole design area
   void addDamage(const Rect& box);
+  void addLayerChange(const Node& node, const Rect& box);
 
   double designWidth_ = 0, designHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
@@ -77,8 +93,11 @@ class Stage : public Node, private TreeObserver {
   Node* modal_ = nullptr;
   bool dirty_ = true;
   bool full_ = true;
+  bool invalidated_ = true;
   Rect damage_;
   std::vector<Rect> damageRects_;
+  std::vector<const Node*> layerParents_;
+  std::vector<LayerChange> layerChanges_;
 };
 
 }  // namespace platform

@@ -52,14 +52,14 @@ void DesktopWindow::setSize(int width, int height) {
   SDL_SetWindowSize(window_.get(), width, height);
 }
 
-bool DesktopWindow::draw(const platform::Stage& stage) {
+bool DesktopWindow::draw(platform::Stage& stage) {
   int width = 0, height = 0;
   pixelSize(width, height);
   if (width < 1 || height < 1) return false;
   const bool fresh = !image_ || image_->width() != width || image_->height() != height;
   if (fresh) image_ = std::make_unique<platform::CairoCanvas>(width, height);
   // The image keeps the last frame, so only the damage is drawn again (all of a new image).
-  present(platform::drawDamage(*image_, stage, {255, 255, 255}, fresh));
+  present(layers_.draw(*image_, stage, {255, 255, 255}, fresh));
   ++frames_;
   return true;
 }

@@ -1,5 +1,6 @@
-// The SDL2 window the game is drawn into: a Cairo image of the window's size, copied onto the
-// window surface. It draws only when asked; deciding when is the caller's.
+// The SDL2 window the game is drawn into: a Cairo image of the window's size, composited from
+// kept layers and copied onto the window surface. It draws only when asked; deciding when is
+// the caller's.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/cairo/cairo_canvas.hpp"
+#include "platform/render/layered_frame.hpp"
 
 struct SDL_Window;
 
@@ -30,8 +32,9 @@ class DesktopWindow {
   void pixelSize(int& width, int& height) const;
   void setSize(int width, int height);
 
-  // Draws the stage into the image and shows it; false while the window has no area.
-  bool draw(const platform::Stage& stage);
+  // Draws the stage into the image and shows it; false while the window has no area. The stage
+  // learns which layers are kept.
+  bool draw(platform::Stage& stage);
   // Shows the last image again (the window was uncovered).
   void present();
   // Frames drawn since the window opened.
@@ -48,6 +51,7 @@ class DesktopWindow {
   void present(const std::vector<platform::Rect>& pixels);
 
   std::unique_ptr<platform::CairoCanvas> image_;
+  platform::LayeredFrame layers_;      // what the image is composited from
   const void* presentedTo_ = nullptr;  // the window surface last shown on
   long frames_ = 0;
 };

@@ -7,7 +7,6 @@
 
 #include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
-#include "platform/stage.hpp"
 
 namespace platform {
 
@@ -37,16 +36,19 @@ void addCosts(const Node& node, const Matrix& m, int top, std::vector<double>& r
 
 }  // namespace
 
-std::vector<int> bandEdges(const Stage& stage, int top, int bottom, int count, int minRows) {
-  const int height = std::max(0, bottom - top);
-  count = std::max(1, std::min(count, minRows > 0 ? height / minRows : count));
-  std::vector<double> rows(static_cast<std::size_t>(height), 1.0);
-  if (stage.visible()) {
-    const Matrix base = stage.designToWindow();
-    for (const auto& child : stage.children()) {
-      if (child->visible()) addCosts(*child, base * child->localMatrix(), top, rows);
+std::vector<double> rowCosts(const std::vector<DrawRoot>& roots, int top, int bottom) {
+  std::vector<double> rows(static_cast<std::size_t>(std::max(0, bottom - top)), 1.0);
+  for (const DrawRoot& root : roots) {
+    if (root.node->visible()) {
+      addCosts(*root.node, root.parentMatrix * root.node->localMatrix(), top, rows);
     }
   }
+  return rows;
+}
+
+std::vector<int> cutRows(const std::vector<double>& rows, int top, int count, int minRows) {
+  const int height = static_cast<int>(rows.size());
+  count = std::max(1, std::min(count, minRows > 0 ? height / minRows : count));
   double total = 0;
   for (double r : rows) total += r;
   std::vector<int> edges{top};
@@ -60,7 +62,7 @@ std::vector<int> bandEdges(const Stage& stage, int top, int bottom, int count, i
     while (y < height && (y < earliest || sum + rows[y] <= goal) && y < latest) sum += rows[y++];
     edges.push_back(top + y);
   }
-  edges.push_back(bottom);
+  edges.push_back(top + height);
   return edges;
 }
 

@@ -16,6 +16,12 @@ std::unique_ptr<Canvas> Canvas::band(int, int) {
   return nullptr;
 }
 
+std::unique_ptr<Canvas> Canvas::makeLayer(int, int) {
+  return nullptr;
+}
+
+void Canvas::composite(const Canvas&, int, int, const Rect&, bool) {}
+
 void NullCanvas::setClip(std::optional<Rect> pixels) {
   Call call;
   call.op = Op::Clip;

@@ -31,6 +31,15 @@ class Canvas {
   virtual bool drawsWholeRows() const { return false; }
   // Replaces everything inside the clip by an opaque colour.
   virtual void clear(Color color) = 0;
+  // Makes everything inside the clip transparent: for layers (below), a no-op elsewhere.
+  virtual void erase() {}
+
+  // A transparent image of this backend's, for keeping a layer of the frame between frames;
+  // nullptr when the backend keeps none.
+  virtual std::unique_ptr<Canvas> makeLayer(int width, int height);
+  // Paints `layer` (made by makeLayer) over this canvas with its top-left pixel at (x, y),
+  // inside `pixels` only; with `replace`, what is there is replaced instead.
+  virtual void composite(const Canvas& layer, int x, int y, const Rect& pixels, bool replace);
 
   // A canvas over rows [top, bottom) of this one, addressed in this one's pixels, that another
   // thread may draw into while the other bands are drawn; nullptr when the backend draws on one

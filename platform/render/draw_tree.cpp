@@ -142,101 +142,182 @@ std::vector<Pass> passesFor(const std::vector<Rect>& boxes, bool wholeRows) {
   return merged;
 }
 
-// The stage's tree into `canvas`, over the background, inside `clip` (everywhere without one).
-// With `cullOnly`, the clip only leaves out shapes: the canvas is drawn everywhere.
-void drawTree(Canvas& canvas, const Stage& stage, Color background, const ClipBoxes* clip,
-              bool cullOnly = false) {
-  if (clip && !cullOnly) {
+// The roots into `canvas` inside `clip` (everywhere without one), over the background or over
+// transparency. What a root with an opaque cover over the whole area hides (an advert over the
+// game) is not drawn at all.
+void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots,
+              const std::optional<Color>& background, const ClipBoxes* clip) {
+  if (clip) {
     canvas.setClip(clip->boxes);
   } else {
     canvas.setClip(std::nullopt);
   }
-  canvas.clear(background);
-  if (stage.visible()) {
-    // The stage's own place is the window mapping; its children hang from it. What a
-    // full-screen child (an advert) hides is not drawn at all.
-    const Matrix base = stage.designToWindow();
-    const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
-    const auto& children = stage.children();
-    for (std::size_t i = firstVisibleChild(stage, base, area); i < children.size(); ++i) {
-      walk(canvas, *children[i], base, stage.tint(), clip);
+  if (background) {
+    canvas.clear(*background);
+  } else {
+    canvas.erase();
+  }
+  const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
+  std::size_t first = 0;
+  for (std::size_t i = roots.size(); i-- > 0;) {
+    const DrawRoot& r = roots[i];
+    if (!r.node->visible()) continue;
+    const auto cover = opaqueCover(*r.node, r.parentMatrix * r.node->localMatrix());
+    if (cover && cover->left <= area.left && cover->top <= area.top && cover->right >= area.right &&
+        cover->bottom >= area.bottom) {
+      first = i;
+      break;
     }
+  }
+  for (std::size_t i = first; i < roots.size(); ++i) {
+    walk(canvas, *roots[i].node, roots[i].parentMatrix, roots[i].tint, clip);
   }
   canvas.setClip(std::nullopt);
 }
 
-// One pass, split into row bands drawn at once when it is tall enough and the canvas can.
-// Without boxes, the whole canvas.
-void drawPass(Canvas& canvas, const Stage& stage, Color background,
-              const std::vector<Rect>* boxes) {
-  if (boxes && boxes->empty()) return;
-  const int top =
-      boxes ? static_cast<int>(std::floor(
-                  std::min_element(boxes->begin(), boxes->end(),
-                                   [](const Rect& a, const Rect& b) { return a.top < b.top; })
-                      ->top))
-            : 0;
-  int bottom = canvas.height();
-  if (boxes) {
-    double b = 0;
-    for (const Rect& r : *boxes) b = std::max(b, r.bottom);
-    bottom = static_cast<int>(std::ceil(b));
+// One clipped pass of one canvas, to be cut into bands.
+struct PassTask {
+  Canvas* canvas;
+  const std::vector<DrawRoot>* roots;
+  std::optional<Color> background;
+  std::vector<Rect> boxes;  // empty: the whole canvas
+  int top = 0, bottom = 0;
+  std::vector<double> costs;  // per row
+  double cost = 0;
+};
+
+// One band of one pass: what a worker draws.
+struct BandJob {
+  PassTask* pass;
+  std::unique_ptr<Canvas> canvas;  // null: the pass's canvas, undivided
+  int top = 0, bottom = 0;
+  double cost = 0;
+};
+
+void drawBand(const BandJob& job) {
+  const PassTask& pass = *job.pass;
+  if (!job.canvas) {
+    if (pass.boxes.empty()) return drawTree(*pass.canvas, *pass.roots, pass.background, nullptr);
+    const ClipBoxes clip(pass.boxes);
+    return drawTree(*pass.canvas, *pass.roots, pass.background, &clip);
   }
+  const Rect rows = Rect::of(0, job.top, pass.canvas->width(), job.bottom);
+  std::vector<Rect> inBand;
+  if (pass.boxes.empty()) {
+    inBand.push_back(rows);
+  } else {
+    for (const Rect& r : pass.boxes) {
+      const Rect part = r.intersection(rows);
+      if (!part.empty() && part.height() > 0 && part.width() > 0) inBand.push_back(part);
+    }
+    if (inBand.empty()) return;
+  }
+  // Even a band of a whole canvas is drawn through its clip: Cairo samples the rows at a
+  // surface's edge otherwise than inside it, and the clip's scratch reaches past the band.
+  const ClipBoxes clip(std::move(inBand));
+  drawTree(*job.canvas, *pass.roots, pass.background, &clip);
+}
+
+// All the passes at once: each cut into bands by its share of the whole cost, so that every
+// worker gets about as much to draw, and the dearest bands started first.
+void drawPasses(std::vector<PassTask>& passes) {
   BandPool& pool = BandPool::shared();
-  const int count = std::min(pool.threads(), (bottom - top) / kMinBandRows);
-  std::vector<std::unique_ptr<Canvas>> bands;
-  std::vector<int> edges;
-  if (count > 1) {
-    edges = bandEdges(stage, top, bottom, count, kMinBandRows);
-    for (int i = 0; i < count; ++i) {
-      bands.push_back(canvas.band(edges[i], edges[i + 1]));
-      if (!bands.back()) break;
+  const int threads = pool.threads();
+  double total = 0;
+  for (PassTask& p : passes) {
+    if (threads > 1) p.costs = rowCosts(*p.roots, p.top, p.bottom);
+    for (double c : p.costs) p.cost += c;
+    total += p.cost;
+  }
+  // Every job draws into a band of its own (passes of one canvas lie in rows apart), so that
+  // none shares a canvas with another; a backend without bands draws them in turn.
+  std::vector<BandJob> jobs;
+  bool together = threads > 1;
+  for (PassTask& p : passes) {
+    int count = 1;
+    if (together && total > 0) {
+      const int byCost = static_cast<int>(std::lround(p.cost / total * threads));
+      count = std::clamp(byCost, 1, std::max(1, (p.bottom - p.top) / kMinBandRows));
+      count = std::min(count, threads);
     }
-  }
-  if (count < 2 || bands.size() != static_cast<std::size_t>(count) || !bands.back()) {
-    bands.clear();  // one thread, one canvas
-    if (!boxes) return drawTree(canvas, stage, background, nullptr);
-    const ClipBoxes clip(*boxes);
-    return drawTree(canvas, stage, background, &clip);
-  }
-  pool.run(count, [&](int i) {
-    const Rect rows = Rect::of(0, edges[i], canvas.width(), edges[i + 1]);
-    std::vector<Rect> inBand;
-    if (boxes) {
-      for (const Rect& r : *boxes) {
-        const Rect part = r.intersection(rows);
-        if (!part.empty() && part.height() > 0 && part.width() > 0) inBand.push_back(part);
+    const std::vector<int> edges = count > 1 ? cutRows(p.costs, p.top, count, kMinBandRows)
+                                             : std::vector<int>{p.top, p.bottom};
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+      BandJob job{&p, together ? p.canvas->band(edges[b], edges[b + 1]) : nullptr, edges[b],
+                  edges[b + 1], 0};
+      for (int y = edges[b]; y < edges[b + 1] && !p.costs.empty(); ++y) {
+        job.cost += p.costs[y - p.top];
       }
-      if (inBand.empty()) return;
-    } else {
-      inBand.push_back(rows);
+      together = together && job.canvas;
+      jobs.push_back(std::move(job));
     }
-    // A band of the whole canvas is drawn in full: its surface is just those rows.
-    const ClipBoxes clip(std::move(inBand));
-    drawTree(*bands[i], stage, background, &clip, !boxes);
-  });
+  }
+  if (!together) {
+    // One thread: each pass once, on its own canvas.
+    for (PassTask& p : passes) drawBand(BandJob{&p, nullptr, p.top, p.bottom, 0});
+    return;
+  }
+  std::sort(jobs.begin(), jobs.end(),
+            [](const BandJob& a, const BandJob& b) { return a.cost > b.cost; });
+  pool.run(static_cast<int>(jobs.size()), [&](int i) { drawBand(jobs[i]); });
+}
+
+void addPasses(Canvas& canvas, const std::vector<DrawRoot>& roots,
+               const std::optional<Color>& background, const std::vector<Rect>* boxes,
+               std::vector<PassTask>& out) {
+  if (!boxes) {
+    out.push_back({&canvas, &roots, background, {}, 0, canvas.height(), {}, 0});
+    return;
+  }
+  for (Pass& pass : passesFor(*boxes, canvas.drawsWholeRows())) {
+    const int top = std::max(0, static_cast<int>(std::floor(pass.top)));
+    const int bottom = std::min(canvas.height(), static_cast<int>(std::ceil(pass.bottom)));
+    if (bottom <= top) continue;
+    out.push_back({&canvas, &roots, background, std::move(pass.boxes), top, bottom, {}, 0});
+  }
+}
+
+std::vector<DrawRoot> stageRoots(const Stage& stage) {
+  std::vector<DrawRoot> roots;
+  if (!stage.visible()) return roots;
+  // The stage's own place is the window mapping; its children hang from it.
+  const Matrix base = stage.designToWindow();
+  for (const auto& child : stage.children()) roots.push_back({child.get(), base, stage.tint()});
+  return roots;
 }
 
 }  // namespace
 
+void drawRoots(Canvas& canvas, const std::vector<DrawRoot>& roots,
+               const std::optional<Color>& background, const std::vector<Rect>* boxes) {
+  std::vector<RootsDraw> one{{&canvas, roots, background, boxes}};
+  drawRootsAtOnce(one);
+}
+
+void drawRootsAtOnce(const std::vector<RootsDraw>& draws) {
+  std::vector<PassTask> passes;
+  for (const RootsDraw& d : draws) addPasses(*d.canvas, d.roots, d.background, d.boxes, passes);
+  drawPasses(passes);
+}
+
 std::vector<Rect> drawDamage(Canvas& canvas, const Stage& stage, Color background,
                              bool everything) {
+  const std::vector<DrawRoot> roots = stageRoots(stage);
   if (everything || stage.fullRedraw()) {
-    drawPass(canvas, stage, background, nullptr);
+    drawRoots(canvas, roots, background, nullptr);
     return {Rect::of(0, 0, canvas.width(), canvas.height())};
   }
   const std::vector<Rect> rects = damagePixelRects(stage);
-  for (const Pass& pass : passesFor(rects, canvas.drawsWholeRows())) {
-    drawPass(canvas, stage, background, &pass.boxes);
-  }
+  drawRoots(canvas, roots, background, &rects);
   return rects;
 }
 
 void drawStage(Canvas& canvas, const Stage& stage, Color background,
                const std::optional<Rect>& clip) {
-  if (!clip) return drawPass(canvas, stage, background, nullptr);
+  const std::vector<DrawRoot> roots = stageRoots(stage);
+  if (!clip) return drawRoots(canvas, roots, background, nullptr);
   const std::vector<Rect> boxes{*clip};
-  drawPass(canvas, stage, background, &boxes);
+  drawRoots(canvas, roots, background, &boxes);
 }
 
 }  // namespace platform

@@ -24,6 +24,29 @@ Paint tintPaint(const Paint& paint, const Tint& tint);
 void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& inherited = {},
               const std::optional<Rect>& clip = std::nullopt);
 
+// One subtree to draw: the node, the matrix from its parent's units to surface pixels, and the
+// offsets of the nodes above it.
+struct DrawRoot {
+  const Node* node = nullptr;
+  Matrix parentMatrix;
+  Tint tint;
+};
+
+// Clears `canvas` inside `boxes` (all of it without them) to the background, or to transparent
+// without one, and draws the roots there. Tall boxes are drawn in row bands at once, and boxes
+// that share rows in one pass where the canvas draws whole rows.
+void drawRoots(Canvas& canvas, const std::vector<DrawRoot>& roots,
+               const std::optional<Color>& background, const std::vector<Rect>* boxes);
+
+// Several such draws into different canvases, their bands shared out among the workers at once.
+struct RootsDraw {
+  Canvas* canvas = nullptr;
+  std::vector<DrawRoot> roots;
+  std::optional<Color> background;
+  const std::vector<Rect>* boxes = nullptr;
+};
+void drawRootsAtOnce(const std::vector<RootsDraw>& draws);
+
 // The surface pixels a stage's damage covers, as a few boxes rounded out to whole pixels with a
 // margin for antialiasing; the whole window when everything is to be drawn.
 std::vector<Rect> damagePixelRects(const Stage& stage);

@@ -42,37 +42,22 @@ bool isRectangle(const PathData& path) {
   return true;
 }
 
-bool contains(const Rect& outer, const Rect& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
+}  // namespace
 
-// Whether the first shape drawn inside `node` (under `m`, its own units to surface pixels)
-// hides all of `area`.
-bool covers(const Node& node, const Matrix& m, const Rect& area) {
-  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return false;
+std::optional<Rect> opaqueCover(const Node& node, const Matrix& m) {
+  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return std::nullopt;
   if (const Shape* shape = node.shape()) {
-    if (!shape->fill.visible() || !opaque(shape->fill) || !isRectangle(shape->path)) return false;
-    if (m.b != 0 || m.c != 0) return false;  // turned: no longer along the axes
-    return contains(m.apply(shape->path.controlBounds()), area);
+    if (!shape->fill.visible() || !opaque(shape->fill) || !isRectangle(shape->path)) {
+      return std::nullopt;
+    }
+    if (m.b != 0 || m.c != 0) return std::nullopt;  // turned: no longer along the axes
+    return m.apply(shape->path.controlBounds());
   }
   for (const auto& child : node.children()) {
     if (!child->visible() || !childDrawn(node, *child)) continue;
-    return covers(*child, m * child->localMatrix(), area);
+    return opaqueCover(*child, m * child->localMatrix());
   }
-  return false;
-}
-
-}  // namespace
-
-std::size_t firstVisibleChild(const Node& parent, const Matrix& toSurface, const Rect& area) {
-  const auto& children = parent.children();
-  for (std::size_t i = children.size(); i-- > 0;) {
-    const Node& child = *children[i];
-    if (!child.visible() || !childDrawn(parent, child)) continue;
-    if (covers(child, toSurface * child.localMatrix(), area)) return i;
-  }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace platform

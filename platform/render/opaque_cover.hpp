@@ -1,9 +1,9 @@
-// Finding what a full-screen layer hides: a child whose bottom-most shape is an opaque,
-// axis-aligned rectangle over the whole area hides every child drawn before it, so the walk
-// starts there. Anything in doubt counts as not covering.
+// Finding what a full-screen layer hides: a subtree whose bottom-most shape is an opaque,
+// axis-aligned rectangle hides everything drawn before it inside that rectangle. Anything in
+// doubt counts as not covering.
 #pragma once
 
-#include <cstddef>
+#include <optional>
 
 #include "platform/geometry.hpp"
 
@@ -11,8 +11,8 @@ namespace platform {
 
 class Node;
 
-// The index of the last child of `parent` that covers `area` (surface pixels) opaquely, under
-// `toSurface` (the parent's units to surface pixels); 0 when none does.
-std::size_t firstVisibleChild(const Node& parent, const Matrix& toSurface, const Rect& area);
+// The surface pixels that the first shape drawn inside `node` covers without any transparency,
+// under `toSurface` (the node's own units to surface pixels); nullopt when it is no such cover.
+std::optional<Rect> opaqueCover(const Node& node, const Matrix& toSurface);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Redrawing only the damage must give the picture a full redraw gives: the whole game headless,
 // seeded random presses and clicks on shown buttons of each variant's scene, and after each
-// step the damaged boxes drawn into a kept image compared with a fresh full redraw.
+// step the damaged boxes drawn into a kept image compared with a fresh full redraw, both
+// straight from the tree (the browser) and composited from kept layers (the window).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/drawn_bounds.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
+#include "platform/render/layered_frame.hpp"
 
 namespace {
 
@@ -72,8 +74,10 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
   platform::Stage& stage = game.stage();
   stage.setWindowSize(kWidth, kHeight);
   game.loop().deliver([&] { stage.tick(); });  // the shell stretches the stage on a tick
-  platform::CairoCanvas kept(kWidth, kHeight);
+  platform::CairoCanvas kept(kWidth, kHeight), keptLayered(kWidth, kHeight);
+  platform::LayeredFrame layers;
   platform::drawDamage(kept, stage, {255, 255, 255}, true);
+  layers.draw(keptLayered, stage, {255, 255, 255}, true);
   stage.markDrawn();
 
   std::mt19937_64 rng(v.seed);
@@ -102,13 +106,28 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
     if (!stage.dirty()) continue;
     (stage.fullRedraw() ? full : partial) += 1;
     platform::drawDamage(kept, stage);
+    layers.draw(keptLayered, stage);
     stage.markDrawn();
-    platform::CairoCanvas fresh(kWidth, kHeight);
+    platform::CairoCanvas fresh(kWidth, kHeight), freshLayered(kWidth, kHeight);
     platform::drawStage(fresh, stage);
-    int x = 0, y = 0;
-    const int diff = largestDifference(kept, fresh, x, y);
-    ASSERT_LE(diff, 1) << v.scene << " step " << step << " on " << pathFrom(stage, *target)
-                       << (press ? " (press)" : " (click)") << ": pixel " << x << "," << y;
+    platform::LayeredFrame().draw(freshLayered, stage, {255, 255, 255}, true);
+    stage.markDrawn();
+    // Layers composited round once more than shapes drawn over each other: one level more.
+    const struct {
+      const char* what;
+      const platform::CairoCanvas& got;
+      const platform::CairoCanvas& want;
+      int most;
+    } pairs[] = {{"tree", kept, fresh, 1},
+                 {"layers", keptLayered, freshLayered, 1},
+                 {"layers against the tree", freshLayered, fresh, 2}};
+    for (const auto& p : pairs) {
+      int x = 0, y = 0;
+      const int diff = largestDifference(p.got, p.want, x, y);
+      ASSERT_LE(diff, p.most) << p.what << ", " << v.scene << " step " << step << " on "
+                              << pathFrom(stage, *target) << (press ? " (press)" : " (click)")
+                              << ": pixel " << x << "," << y;
+    }
   }
   // Most steps change a little: they must not all turn into full redraws.
   EXPECT_GT(partial, full) << v.scene;

@@ -146,6 +146,8 @@ struct CairoCanvas::Impl {
   // that canvas, whose pixel coordinates it takes, and it tells that surface when it is done.
   int originY = 0;
   cairo_surface_t* bandOf = nullptr;
+  int ownerHeight = 0;  // rows of the canvas a band is of
+  int rows() const { return cairo_image_surface_get_height(surface.get()); }
   // While a clip is set, drawing goes to a scratch image of the clip's rows (full width, and a
   // margin above and below); lifting the clip copies the clip's boxes back. Cairo's scan
   // converter decides per pixel row how to sample a path, from the edges it sees in that row:
@@ -271,7 +273,7 @@ CairoCanvas::~CairoCanvas() {
   if (impl_->owner->firstError.empty()) impl_->owner->firstError = impl_->firstError;
   // The rows were written behind the owner's back.
   cairo_surface_flush(impl_->surface.get());
-  cairo_surface_mark_dirty_rectangle(impl_->bandOf, 0, impl_->originY, width(), height());
+  cairo_surface_mark_dirty_rectangle(impl_->bandOf, 0, impl_->originY, width(), impl_->rows());
 }
 
 std::unique_ptr<Canvas> CairoCanvas::band(int top, int bottom) {
@@ -289,6 +291,7 @@ std::unique_ptr<Canvas> CairoCanvas::band(int top, int bottom) {
   impl->originY = top;
   impl->bandOf = s;
   impl->owner = impl_.get();
+  impl->ownerHeight = height();
   return std::unique_ptr<Canvas>(new CairoCanvas(std::move(impl)));
 }
 
@@ -313,7 +316,8 @@ int CairoCanvas::width() const {
   return cairo_image_surface_get_width(impl_->surface.get());
 }
 int CairoCanvas::height() const {
-  return cairo_image_surface_get_height(impl_->surface.get());
+  // A band is addressed in its owner's pixels, and is as tall as it.
+  return impl_->bandOf ? impl_->ownerHeight : impl_->rows();
 }
 
 void CairoCanvas::setClip(std::optional<Rect> pixels) {
@@ -336,13 +340,13 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   impl_->fallbackClip.clear();
   // Whole pixels of this surface, in its own rows.
   std::vector<Rect>& boxes = impl_->boxes;
-  int top = height(), bottom = 0;
+  int top = impl_->rows(), bottom = 0;
   for (const Rect& p : pixels) {
     if (p.empty()) continue;
     const int left = std::max(0, static_cast<int>(std::floor(p.left)));
     const int t = std::max(0, static_cast<int>(std::floor(p.top)) - impl_->originY);
     const int right = std::min(width(), static_cast<int>(std::ceil(p.right)));
-    const int b = std::min(height(), static_cast<int>(std::ceil(p.bottom)) - impl_->originY);
+    const int b = std::min(impl_->rows(), static_cast<int>(std::ceil(p.bottom)) - impl_->originY);
     if (right <= left || b <= t) continue;
     boxes.push_back(Rect::of(left, t, right, b));
     top = std::min(top, t);
@@ -353,9 +357,13 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
     cairo_clip(cr);
     return;
   }
+  // A band's margin reaches into its neighbours' rows: nothing is read from there or copied
+  // back, but the scan converter sees a surface that does not end at the band's edge.
   constexpr int kMargin = 2;
-  const int partTop = std::max(0, top - kMargin);
-  const int partBottom = std::min(height(), bottom + kMargin);
+  const int firstRow = impl_->bandOf ? -impl_->originY : 0;
+  const int lastRow = impl_->bandOf ? impl_->ownerHeight - impl_->originY : impl_->rows();
+  const int partTop = std::max(firstRow, top - kMargin);
+  const int partBottom = std::min(lastRow, bottom + kMargin);
   const int w = width(), h = partBottom - partTop;
   cairo_surface_t* s = impl_->surface.get();
   const cairo_format_t format = cairo_image_surface_get_format(s);
@@ -390,23 +398,64 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   impl_->partTop = partTop;
 }
 
+namespace {
+
+// Paints the source set on `cr` over the whole of what is drawn into, or over the boxes of a
+// clip: the rest of a scratch's rows is never copied back.
+void paintInside(cairo_t* cr, const std::vector<Rect>* boxes, int partTop) {
+  if (!boxes) return cairo_paint(cr);
+  for (const Rect& box : *boxes) {
+    cairo_rectangle(cr, box.left, box.top - partTop, box.width(), box.height());
+  }
+  cairo_fill(cr);
+}
+
+}  // namespace
+
 void CairoCanvas::clear(Color color) {
   if (!ok()) return;
   cairo_t* cr = impl_->active();
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
-  if (impl_->partCr) {
-    // Only the boxes go back; the rest of the scratch's rows may stay as they are.
-    for (const Rect& box : impl_->boxes) {
-      cairo_rectangle(cr, box.left, box.top - impl_->partTop, box.width(), box.height());
-    }
-    cairo_fill(cr);
-  } else {
-    cairo_paint(cr);
-  }
+  paintInside(cr, impl_->partCr ? &impl_->boxes : nullptr, impl_->partTop);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   impl_->recover();
+}
+
+void CairoCanvas::erase() {
+  if (!ok()) return;
+  cairo_t* cr = impl_->active();
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  paintInside(cr, impl_->partCr ? &impl_->boxes : nullptr, impl_->partTop);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+std::unique_ptr<Canvas> CairoCanvas::makeLayer(int width, int height) {
+  auto layer = std::make_unique<CairoCanvas>(width, height);
+  if (!layer->ok()) return nullptr;
+  return layer;
+}
+
+void CairoCanvas::composite(const Canvas& layer, int x, int y, const Rect& pixels, bool replace) {
+  const auto* from = dynamic_cast<const CairoCanvas*>(&layer);
+  if (!ok() || !from || impl_->partCr) return;
+  // A surface of our own over the layer's pixels, so that bands on other threads never share
+  // a Cairo object; the layer is not drawn into meanwhile.
+  cairo_surface_t* s = from->impl_->surface.get();
+  SurfacePtr source(cairo_image_surface_create_for_data(
+      cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+      cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+      cairo_image_surface_get_stride(s)));
+  cairo_t* cr = impl_->cr.get();
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, replace ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+  cairo_set_source_surface(cr, source.get(), x, y - impl_->originY);
+  cairo_rectangle(cr, pixels.left, pixels.top - impl_->originY, pixels.width(), pixels.height());
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the layer's surface
 }
 
 void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,

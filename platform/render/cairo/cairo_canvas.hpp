@@ -41,7 +41,10 @@ class CairoCanvas : public Canvas {
   void setClip(const std::vector<Rect>& pixels) override;
   bool drawsWholeRows() const override { return true; }
   void clear(Color color) override;
+  void erase() override;
   std::unique_ptr<Canvas> band(int top, int bottom) override;
+  std::unique_ptr<Canvas> makeLayer(int width, int height) override;
+  void composite(const Canvas& layer, int x, int y, const Rect& pixels, bool replace) override;
   void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                 FillRule rule) override;
   void strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) override;

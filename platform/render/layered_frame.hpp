@@ -1,0 +1,53 @@
+// A frame kept as layers: the children of the scenes that host another scene (the menu around
+// the doll scene, the doll scene itself) are each kept as a transparent image of their own
+// size, and a frame is those images composited. A change redraws only the layer it falls in,
+// and only where it changed; the rest is a copy. Backends that keep no layers (the browser for
+// now) are drawn as before, straight from the tree.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/geometry.hpp"
+#include "platform/render/canvas.hpp"
+
+namespace platform {
+
+class Node;
+class Stage;
+
+class LayeredFrame {
+ public:
+  // Draws what changed into `target`, which holds the last frame this drew unless
+  // `everything` is set (a new canvas): returns the surface pixels to present. The caller then
+  // calls stage.markDrawn(). Pixel for pixel within one level of a full redraw.
+  std::vector<Rect> draw(Canvas& target, Stage& stage, Color background = {255, 255, 255},
+                         bool everything = false);
+
+  // The bytes the layer images hold now, spare ones included; kept within kMemoryBudget but
+  // for the layers of one frame.
+  std::size_t layerBytes() const;
+  std::size_t layerCount() const { return layers_.size(); }
+  static constexpr std::size_t kMemoryBudget = 48u << 20;
+
+ private:
+  struct Layer {
+    const Node* node = nullptr;
+    std::unique_ptr<Canvas> image;
+    Rect extent;                // the image's place in surface pixels
+    std::vector<Rect> redraw;   // this frame's boxes to draw again, in the image's pixels
+    std::optional<Rect> cover;  // where it hides everything below, surface pixels
+    bool hidden = false;        // wholly under a cover above it
+  };
+  // An image of that size: a spare one, else a new one.
+  std::unique_ptr<Canvas> takeImage(Canvas& target, int width, int height);
+  void trimSpares();
+
+  std::vector<Layer> layers_;
+  // Images of layers that went (a scene switch, an advert over the game), for the next ones.
+  std::vector<std::unique_ptr<Canvas>> spares_;
+};
+
+}  // namespace platform
