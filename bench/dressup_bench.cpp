@@ -162,6 +162,10 @@ class Game {
   }
   platform::Stage& stage() { return app_->stage(); }
   app::App& app() { return *app_; }
+  // What the kept layers hold, in megabytes, for bench/targets' memory row.
+  void countLayers(benchmark::State& state) const {
+    state.counters["layer_mb"] = static_cast<double>(frame_.layerBytes()) / (1 << 20);
+  }
 
  private:
   std::unique_ptr<app::App> app_;
@@ -236,6 +240,7 @@ void advertTurns(benchmark::State& state, Game& game) {
     game.app().loop().deliver([&] { house->show(); });
     game.redraw();
     state.PauseTiming();
+    game.countLayers(state);
     game.app().loop().deliver([&] { house->close(); });
     game.redraw();
     state.ResumeTiming();
@@ -251,7 +256,7 @@ void BM_Click(benchmark::State& state, const char* scene, Click kind, Size size,
       game.stage().setDesignSize(game.stage().designWidth(), game.stage().designHeight());
       game.redraw();
     }
-    return;
+    return game.countLayers(state);
   }
   const ClickPlan p = plan(kind);
   for (const auto& path : p.before) game.click(game.node(path));
@@ -270,6 +275,7 @@ void BM_Click(benchmark::State& state, const char* scene, Click kind, Size size,
     }
     if (untimed) state.ResumeTiming();
   }
+  game.countLayers(state);
 }
 
 // A launcher tap that opens `scene` from another one: reading the file, constructing its class
@@ -288,6 +294,7 @@ void BM_SceneSwitch(benchmark::State& state, const char* scene, Size size) {
     game.redraw();
     state.ResumeTiming();
   }
+  game.countLayers(state);
 }
 
 // Copying one frame of pixels, the yardstick the interactions are measured against. Frames
