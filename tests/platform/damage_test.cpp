@@ -192,6 +192,48 @@ TEST(Damage, ManySmallChangesStayAFewBoxes) {
   EXPECT_FALSE(s.stage.fullRedraw());
 }
 
+TEST(Damage, ChangesAreToldApartByTheLayerTheyFallIn) {
+  struct LayerCase {
+    const char* what;
+    std::function<void(Scene&)> change;
+    std::function<const Node*(Scene&)> layer;  // null: every layer
+  };
+  const LayerCase cases[] = {
+      {"a layer's frame", [](Scene& s) { s.lips->gotoAndStop(2); },
+       [](Scene& s) -> const Node* { return s.lips; }},
+      {"a layer itself",
+       [](Scene& s) {
+         s.a->setTint({1, 2, 3});
+       },
+       [](Scene& s) -> const Node* { return s.a; }},
+      {"a leaf deep in a layer", [](Scene& s) { s.a->children().front()->setX(5); },
+       [](Scene& s) -> const Node* { return s.a; }},
+      {"a layer added", [](Scene& s) { s.stage.addChild(square("n", 40, 50, 5)); },
+       [](Scene& s) -> const Node* { return s.stage.children().back().get(); }},
+  };
+  for (const LayerCase& c : cases) {
+    Scene s;
+    s.stage.setLayerParents({&s.stage});
+    c.change(s);
+    ASSERT_EQ(s.stage.layerChanges().size(), 1u) << c.what;
+    EXPECT_EQ(s.stage.layerChanges()[0].layer, c.layer(s)) << c.what;
+    s.stage.markDrawn();
+    EXPECT_TRUE(s.stage.layerChanges().empty()) << c.what;
+  }
+
+  // Wide damage draws everything, but each layer's changes are still known; a new mapping
+  // leaves nothing kept.
+  Scene s;
+  s.stage.setLayerParents({&s.stage});
+  s.stage.addChild(square("wide", 0, 0, 900));
+  s.a->setTint({1, 1, 1});
+  EXPECT_TRUE(s.stage.fullRedraw());
+  EXPECT_FALSE(s.stage.everythingChanged());
+  EXPECT_EQ(s.stage.layerChanges().size(), 2u);
+  s.stage.setWindowSize(400, 400);
+  EXPECT_TRUE(s.stage.everythingChanged());
+}
+
 TEST(Damage, WideDamageAndANewMappingRedrawEverything) {
   Scene s;
   s.stage.addChild(square("wide", 0, 0, 900));
