@@ -164,6 +164,7 @@ struct CairoCanvas::Impl {
   SurfacePtr part;
   ContextPtr partCr;
   std::vector<Rect> boxes;  // surface pixels, whole numbers, copied back when the clip lifts
+  bool pixelsIn = true;     // the scratch holds the surface's pixels inside the boxes
   int partTop = 0;          // the scratch's first row
   unsigned char* pixels = nullptr;  // someone else's pixels the surface draws into, if any
   std::vector<Rect> fallbackClip;   // set on cr itself when no scratch could be made
@@ -172,6 +173,8 @@ struct CairoCanvas::Impl {
   cairo_t* active() const { return partCr ? partCr.get() : cr.get(); }
   // After a draw: a context in error is replaced by a fresh one in the same state.
   void recover();
+  // Before drawing over the scratch: the surface's pixels into it, inside the boxes.
+  void bringPixelsIn();
   // The canvas's pixels to the pixels of what is drawn into now.
   Matrix toActive(const Matrix& m) const {
     return Matrix::translate(0, -originY - (partCr ? partTop : 0)) * m;
@@ -216,8 +219,35 @@ void CairoCanvas::Impl::recover() {
   }
 }
 
+void CairoCanvas::Impl::bringPixelsIn() {
+  if (pixelsIn || !part) return;
+  pixelsIn = true;
+  cairo_surface_t* s = surface.get();
+  cairo_surface_flush(s);
+  cairo_surface_flush(part.get());
+  const int stride = cairo_image_surface_get_stride(s);
+  const int partStride = cairo_image_surface_get_stride(part.get());
+  const unsigned char* from = cairo_image_surface_get_data(s);
+  unsigned char* to = cairo_image_surface_get_data(part.get());
+  for (const Rect& box : boxes) {
+    const int left = static_cast<int>(box.left);
+    const std::size_t bytes = static_cast<std::size_t>(box.right - box.left) * 4;
+    for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y) {
+      std::memcpy(to + (y - partTop) * partStride + left * 4, from + y * stride + left * 4, bytes);
+    }
+  }
+  cairo_surface_mark_dirty(part.get());
+}
+
 void CairoCanvas::Impl::copyBack() {
   if (!part) return;
+  if (!pixelsIn) {
+    // Nothing was cleared or drawn: the surface keeps its pixels.
+    partCr.reset();
+    part.reset();
+    boxes.clear();
+    return;
+  }
   cairo_surface_flush(part.get());
   cairo_surface_t* s = surface.get();
   cairo_surface_flush(s);
@@ -371,19 +401,9 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
   const std::size_t size = static_cast<std::size_t>(partStride) * h;
   std::vector<unsigned char>& scratch = impl_->scratch();
   if (scratch.size() < size) scratch.resize(size);
-  // Inside the boxes the scratch starts as the surface's pixels, so drawing without a clear
-  // composites as usual; nothing outside them is ever copied back.
-  cairo_surface_flush(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* from = cairo_image_surface_get_data(s);
-  for (const Rect& box : boxes) {
-    const int left = static_cast<int>(box.left);
-    const std::size_t bytes = static_cast<std::size_t>(box.right - box.left) * 4;
-    for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y) {
-      std::memcpy(scratch.data() + (y - partTop) * partStride + left * 4,
-                  from + y * stride + left * 4, bytes);
-    }
-  }
+  // Inside the boxes the scratch takes the surface's pixels before anything is drawn over them
+  // (not when a clear comes first, as it mostly does); nothing outside them is copied back.
+  impl_->pixelsIn = false;
   impl_->part.reset(cairo_image_surface_create_for_data(scratch.data(), format, w, h, partStride));
   if (cairo_surface_status(impl_->part.get()) != CAIRO_STATUS_SUCCESS) {
     impl_->part.reset();
@@ -420,6 +440,7 @@ void CairoCanvas::clear(Color color) {
   cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
   paintInside(cr, impl_->partCr ? &impl_->boxes : nullptr, impl_->partTop);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  impl_->pixelsIn = true;  // every pixel inside the clip is replaced
   impl_->recover();
 }
 
@@ -430,6 +451,8 @@ void CairoCanvas::erase() {
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   paintInside(cr, impl_->partCr ? &impl_->boxes : nullptr, impl_->partTop);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  impl_->pixelsIn = true;
+  impl_->recover();
 }
 
 std::unique_ptr<Canvas> CairoCanvas::makeLayer(int width, int height) {
@@ -463,6 +486,7 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
   if (!ok() || !usableMatrix(matrix)) return;
   const Matrix toActive = impl_->toActive(matrix);
   if (!withinExactRange(path, toActive, 0)) return skipped();
+  impl_->bringPixelsIn();
   cairo_t* cr = impl_->active();
   const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
@@ -483,6 +507,7 @@ void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const S
                        std::sqrt(std::fabs(toActive.a * toActive.a + toActive.b * toActive.b +
                                            toActive.c * toActive.c + toActive.d * toActive.d));
   if (!withinExactRange(path, toActive, reach)) return skipped();
+  impl_->bringPixelsIn();
   cairo_t* cr = impl_->active();
   const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
