@@ -1,15 +1,15 @@
 // The browser test of the web build: the site in build/web served locally, played with touch
 // taps, checked on the canvas pixels, the audio output gain and the page around the game. The
-// checks are functions over the driver interface of web/e2e/chromium.mjs (Debian's chromium; it
-// never downloads a browser) and never change the site they are given.
-//   node web/e2e.mjs [SITE_DIR] [--only CHECK,...] [--shots DIR]
+// checks are functions over the driver interface of web/e2e/chromium.mjs and run in either
+// browser: Debian's chromium (web/e2e/chromium.mjs) or Debian's WebKitGTK (web/e2e/webkit.mjs);
+// neither downloads a browser. They never change the site they are given.
+//   node web/e2e.mjs [SITE_DIR] [--browser chromium|webkit] [--only CHECK,...] [--shots DIR]
 // (--only runs some of the checks below by their function names; --shots also writes phone and
 // tablet views of the game and of the page's own screens)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './e2e/chromium.mjs';
 import { serve, serveLikeWebSh } from './e2e/servers.mjs';
 import { writeServiceWorker } from './site.mjs';
 
@@ -20,6 +20,7 @@ const option = (name) => {
 };
 const shotsDir = option('--shots');
 const only = option('--only');
+const browser = option('--browser') || 'chromium';
 const site = path.resolve(args[0] || 'build/web');
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -52,6 +53,14 @@ function check(what, ok, detail = '') {
   if (detail.length > 800) detail = detail.slice(0, 800) + '...';
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok) failures++;
+}
+
+// Whether the browser can do `extra` (web/e2e/chromium.mjs lists them); if not, says which checks
+// go unmade and why.
+function can(driver, extra, what) {
+  if (driver.can.has(extra)) return true;
+  console.log(`skip ${what}: ${driver.name} cannot (${driver.cannot[extra] || extra})`);
+  return false;
 }
 
 const near = (a, b, tolerance = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
@@ -106,8 +115,10 @@ async function play(driver, site) {
   check('the start scene is drawn', near(start, START_DRESS), start.join(','));
 
   await tap(s, TOPS);
-  const screen = await s.evaluate(() => !!(document.fullscreenElement || document.webkitFullscreenElement));
-  check('the first tap takes the page full screen', screen);
+  if (can(driver, 'touch', 'the first tap taking the page full screen')) {
+    const screen = await s.evaluate(() => !!(document.fullscreenElement || document.webkitFullscreenElement));
+    check('the first tap takes the page full screen', screen);
+  }
   await tap(s, TOP_2);
   const picked = await pixel(s, ON_TOP);
   check('a garment pick draws the garment', near(picked, GREEN_TOP), picked.join(','));
@@ -155,6 +166,7 @@ async function play(driver, site) {
 
 // Two fingers are a gesture, never a click: the press of the first is cancelled.
 async function twoFingers(driver, site) {
+  if (!can(driver, 'touch', 'the two-finger checks')) return;
   const server = await serve(site);
   const s = await driver.session(desktop);
   await openGame(s, server.url);
@@ -324,7 +336,6 @@ function precacheOf(dir) {
 // Installable, and after one visit the whole game plays offline, scenes never opened included;
 // a new build replaces the offline copy whole, never a mix of the two.
 async function offline(driver, site) {
-  if (!driver.can.has('offline')) return console.log(`skip offline checks: ${driver.name} cannot`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-web-'));
   const first = path.join(work, 'first');
   fs.cpSync(site, first, { recursive: true });
@@ -333,7 +344,7 @@ async function offline(driver, site) {
   await openGame(s, server.url);
   await s.waitFor(() => navigator.serviceWorker.ready.then((r) => r.active.state === 'activated'),
                   null, 20000);
-  if (driver.can.has('install')) {
+  if (can(driver, 'install', 'the installability check')) {
     const errors = await s.installabilityErrors();
     check('chromium finds the page installable', errors.length === 0, errors.join(', '));
   }
@@ -374,7 +385,7 @@ async function offline(driver, site) {
         JSON.stringify(now));
 
   server.down = true;
-  await s.setOffline(true);
+  if (driver.can.has('offline')) await s.setOffline(true);
   s.errors.length = 0;
   await s.reload();
   const reloaded = await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&
@@ -415,7 +426,17 @@ async function phone(driver) {
   const gz = await fetch(server.url + 'dressup.wasm', { headers: { 'Accept-Encoding': 'gzip' } });
   check('  and gzip to a browser without brotli', gz.headers.get('content-encoding') === 'gzip');
 
-  if (driver.can.has('throttle')) {
+  if (!can(driver, 'throttle', 'the slow-network timings')) {
+    // The game as that server sends it, compressed, drawn all the same.
+    const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+    await openGame(s, server.url);
+    const drawn = await s.evaluate(() => performance.getEntriesByName('dressup-ready')[0].startTime);
+    check(`through tools/web.sh serve, ${driver.name} draws the game`,
+          near(await pixel(s, ON_TOP), START_DRESS) && s.errors.length === 0, s.errors.join(' | '));
+    console.log(`time ${driver.name} 844x390, this machine's network and CPU: first drawn doll ` +
+                `${Math.round(drawn)} ms`);
+    await s.close();
+  } else {
     for (const [name, width, height] of [['phone 844x390', 844, 390], ['phone 390x844', 390, 844]]) {
       const s = await driver.session({ width, height, scale: 3, mobile: true });
       await s.throttle(PHONE_NETWORK);
@@ -482,6 +503,12 @@ async function screenshots(driver, site, dir) {
 
 const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, slowSwitch,
                  offline, phone };
+const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };
+if (!DRIVERS[browser]) {
+  console.error(`web/e2e.mjs: --browser is one of ${Object.keys(DRIVERS).join(', ')}`);
+  process.exit(2);
+}
+const { launch } = await import(DRIVERS[browser]);
 const driver = await launch();
 try {
   for (const [name, run] of Object.entries(checks)) {
@@ -493,5 +520,6 @@ try {
 } finally {
   await driver.close();
 }
-console.log(failures ? `${failures} check(s) failed` : 'web e2e: all checks passed');
+console.log(failures ? `${failures} check(s) failed in ${driver.name}`
+                    : `web e2e: all checks passed in ${driver.name}`);
 process.exit(failures ? 1 : 0);

@@ -8,8 +8,10 @@
 //     waitFor(fn, arg, ms) (fn may be async), tap(x, y) and touch(steps) in CSS pixels,
 //     screenshot(file),
 //     viewport(), errors (console errors, page errors, failed and 4xx/5xx requests), close()
-//     with the extras in `can`: 'offline' setOffline(bool); 'install' installabilityErrors();
-//     'throttle' throttle({ latencyMs, downKbps, upKbps, cpu }); 'workers' workerBuilds()
+//     with the extras in `can`: 'touch' (tap() is a touch, and touch(steps) works); 'offline'
+//     setOffline(bool); 'install' installabilityErrors(); 'throttle' throttle({ latencyMs,
+//     downKbps, upKbps, cpu }); 'workers' workerBuilds(); and `cannot` gives the reason for
+//     each extra a driver lacks
 // touch(steps): each step lists the fingers on the glass as [x, y], in the order they went down;
 // a finger keeps its place in the list, and a shorter list lifts the last ones.
 import { execFileSync } from 'node:child_process';
@@ -122,7 +124,8 @@ export async function launch() {
   const browser = await chromium.launch({ executablePath: chromiumPath(), args: launchArgs });
   return {
     name: 'chromium',
-    can: new Set(['offline', 'install', 'throttle', 'workers']),
+    can: new Set(['touch', 'offline', 'install', 'throttle', 'workers']),
+    cannot: {},
     session: (options) => session(browser, options),
     close: () => browser.close(),
   };

@@ -55,7 +55,7 @@ export async function serve(root, { faults = {}, headers = {} } = {}) {
   });
 }
 
-async function freePort() {
+export async function freePort() {
   const probe = net.createServer();
   await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
   const { port } = probe.address();
