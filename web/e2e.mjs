@@ -304,6 +304,109 @@ async function rotateHint(driver, site) {
   await server.close();
 }
 
+// A notched phone held sideways: the game stands inside the safe areas the system reports, so
+// none of its taps lies under the notch or the home bar. No engine here has a notch: after
+// checking that env() feeds the page's properties, the test sets them to what env() gives on such
+// a phone (47 px each side, 21 px at the bottom) and lets the page see a resize, as on a turn.
+async function safeAreas(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+  await openGame(s, server.url);
+  const read = await s.evaluate(() => ['top', 'right', 'bottom', 'left'].map((side) =>
+    getComputedStyle(document.documentElement).getPropertyValue('--safe-' + side).trim()));
+  check('the page takes the safe areas from env() (none on this screen)',
+        read.every((v) => v === '0px'), read.join(' '));
+  const notch = async (insets) => {
+    await s.evaluate((insets) => {
+      ['top', 'right', 'bottom', 'left'].forEach((side, i) =>
+        document.documentElement.style.setProperty('--safe-' + side, insets[i] + 'px'));
+      dispatchEvent(new Event('resize'));
+    }, insets);
+    await settle(s);
+    await settle(s);
+    return s.evaluate(() => {
+      const r = game.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height, game.width, game.height];
+    });
+  };
+  const box = await notch([0, 47, 21, 47]);
+  check('on a notched phone the game stands inside the safe areas',
+        box.join() === '47,0,750,369,2250,1107', box.join(','));
+  const under = await s.evaluate(() => [[20, 200], [824, 200], [420, 382]]
+      .filter(([x, y]) => document.elementFromPoint(x, y) === game));
+  check('  and nothing under the notch or the home bar is the game', under.length === 0,
+        JSON.stringify(under));
+  for (const [x, y] of [TOPS, TOP_2]) {
+    await s.tap(box[0] + x * box[2] / DESIGN[0], box[1] + y * box[3] / DESIGN[1]);
+    await settle(s);
+  }
+  const picked = await pixel(s, ON_TOP);
+  check('  and its taps land on what they show', near(picked, GREEN_TOP), picked.join(','));
+  const whole = await notch([0, 0, 0, 0]);
+  check('turned to no notch, the game covers the window again',
+        whole.join() === '0,0,844,390,2532,1170', whole.join(','));
+  check('  with no error', s.errors.length === 0, s.errors.join(' | '));
+  await s.close();
+  await server.close();
+}
+
+// Safari on iOS: the page runs full screen from the home screen (its apple-mobile-web-app meta),
+// as an iPhone has no full-screen call, and nothing locks the orientation. The first tap is
+// checked where the browser lacks the call, has only the prefixed one (iPad), or already runs the
+// page from the home screen, with an orientation lock that throws: the browser's calls are
+// replaced by stand-ins that count what is asked, and the touch's end is raised in the page
+// (taps through WebKit's WebDriver come as a mouse, which never asks).
+async function safari(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+  await openGame(s, server.url);
+  const tags = await s.evaluate(() => {
+    const meta = (name) => (document.querySelector(`meta[name="${name}"]`) || {}).content;
+    return { capable: meta('apple-mobile-web-app-capable'), bar: meta('apple-mobile-web-app-status-bar-style'),
+             title: meta('apple-mobile-web-app-title'), viewport: meta('viewport') };
+  });
+  check("from an iPhone's home screen the page runs full screen, under the status bar",
+        tags.capable === 'yes' && tags.bar === 'black-translucent' && !!tags.title &&
+        /viewport-fit=cover/.test(tags.viewport), JSON.stringify(tags));
+  const icon = await s.evaluate(() => new Promise((resolve) => {
+    const img = new Image();
+    img.onload = () => resolve(`${img.naturalWidth}x${img.naturalHeight}`);
+    img.onerror = () => resolve('none');
+    img.src = document.querySelector('link[rel="apple-touch-icon"]').href;
+  }));
+  check('  with its home-screen icon', icon === '180x180', icon);
+
+  const cases = [
+    { what: 'on an iPhone (no full-screen call)', calls: [], asks: 0 },
+    { what: 'on an iPad (the prefixed call only)', calls: ['webkitRequestFullscreen'], asks: 1 },
+    { what: 'from the home screen', calls: ['requestFullscreen'], standalone: true, asks: 0 },
+  ];
+  for (const { what, calls, standalone, asks } of cases) {
+    await openGame(s, server.url);
+    await s.evaluate(({ calls, standalone }) => {
+      const asked = window.asked = { fullScreen: 0, lock: 0 };
+      for (const name of ['requestFullscreen', 'webkitRequestFullscreen']) {
+        delete Element.prototype[name];
+        // Old Safari's call returns nothing, not a promise.
+        if (calls.includes(name)) Element.prototype[name] = () => { asked.fullScreen++; };
+      }
+      if (standalone) Object.defineProperty(navigator, 'standalone', { value: true });
+      Object.defineProperty(screen, 'orientation', { value: { lock() {
+        asked.lock++;
+        throw new DOMException('no orientation lock', 'NotSupportedError');
+      } } });
+      document.dispatchEvent(new PointerEvent('pointerup', { pointerType: 'touch', bubbles: true }));
+    }, { calls, standalone: !!standalone });
+    await settle(s);
+    const asked = await s.evaluate(() => window.asked);
+    check(`the first tap ${what}: full screen asked ${asks ? 'once' : 'never'}, no error`,
+          asked.fullScreen === asks && asked.lock === 1 && s.errors.length === 0,
+          `${JSON.stringify(asked)} ${s.errors.join(' | ')}`);
+  }
+  await s.close();
+  await server.close();
+}
+
 // A launcher switch slower than a moment shows its sign, and the sign goes when the doll comes.
 async function slowSwitch(driver, site) {
   const server = await serve(site, { faults: { '/scenes/reel3f.svg': { delayMs: 1500 } } });
@@ -501,8 +604,8 @@ async function screenshots(driver, site, dir) {
   await server.close();
 }
 
-const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, slowSwitch,
-                 offline, phone };
+const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, safeAreas,
+                 safari, slowSwitch, offline, phone };
 const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };
 if (!DRIVERS[browser]) {
   console.error(`web/e2e.mjs: --browser is one of ${Object.keys(DRIVERS).join(', ')}`);

@@ -29,13 +29,30 @@ mergeInto(LibraryManager.library, {
     var canvas = Module['canvas'] || document.getElementById('game');
     Web.canvas = canvas;
     Web.ctx = canvas.getContext('2d', {alpha: false});
-    // The canvas covers the window: its backing store is the window's size in device pixels, so
-    // lines stay sharp. The size is read from the window and set on the element here, never read
-    // back from the element, so a page whose styles did not apply cannot feed it back.
+    // The canvas covers the window but its safe areas: its backing store is that size in device
+    // pixels, so lines stay sharp. The size is read from the window and set on the element here,
+    // never read back from the element, so a page whose styles did not apply cannot feed it back
+    // (the safe areas then read as none).
+    var windowW = 0, windowH = 0, insets = [0, 0, 0, 0], insetsStale = true;
+    window.addEventListener('resize', function () { insetsStale = true; });
+    function readInsets() {
+      var style = getComputedStyle(document.documentElement);
+      return ['top', 'right', 'bottom', 'left'].map(function (side) {
+        return Math.max(0, parseFloat(style.getPropertyValue('--safe-' + side)) || 0);
+      });
+    }
     function fitCanvas() {
       var dpr = window.devicePixelRatio || 1;
-      var cssW = Math.max(1, window.innerWidth);
-      var cssH = Math.max(1, window.innerHeight);
+      if (insetsStale || window.innerWidth !== windowW || window.innerHeight !== windowH) {
+        windowW = window.innerWidth;
+        windowH = window.innerHeight;
+        insets = readInsets();
+        insetsStale = false;
+        canvas.style.left = insets[3] + 'px';
+        canvas.style.top = insets[0] + 'px';
+      }
+      var cssW = Math.max(1, windowW - insets[1] - insets[3]);
+      var cssH = Math.max(1, windowH - insets[0] - insets[2]);
       var w = Math.max(1, Math.round(cssW * dpr));
       var h = Math.max(1, Math.round(cssH * dpr));
       if (cssW !== Web.cssWidth || cssH !== Web.cssHeight) {

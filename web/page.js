@@ -98,14 +98,18 @@
   }
 
   // Full screen and landscape on the first tap, where the browser allows them (a tap, not a
-  // mouse click: a desktop window stays as it is).
+  // mouse click: a desktop window stays as it is). An iPhone has no full-screen call: there the
+  // page runs full screen once added to the home screen (the apple-mobile-web-app meta), and the
+  // game is not asked again for what it already has. Where nothing locks the orientation (iOS),
+  // the hint to turn the screen covers an upright window.
   var askedFullScreen = false;
   document.addEventListener('pointerup', function (e) {
     if (askedFullScreen || e.pointerType === 'mouse') return;
     askedFullScreen = true;
     var el = document.documentElement;
     var request = el.requestFullscreen || el.webkitRequestFullscreen;
-    if (!request || document.fullscreenElement || document.webkitFullscreenElement) {
+    if (!request || fromHomeScreen() || document.fullscreenElement ||
+        document.webkitFullscreenElement) {
       return lockLandscape();
     }
     try {
@@ -113,8 +117,16 @@
     } catch (err) {}
   }, true);
 
+  function fromHomeScreen() {
+    return navigator.standalone === true || !!(window.matchMedia &&
+      matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches);
+  }
+
+  // Some browsers have the call but refuse it at once, others throw.
   function lockLandscape() {
     var o = screen.orientation;
-    if (o && o.lock) o.lock('landscape').catch(function () {});
+    try {
+      if (o && o.lock) Promise.resolve(o.lock('landscape')).catch(function () {});
+    } catch (err) {}
   }
 })();
