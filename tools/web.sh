@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The web build: installs what is missing (Debian's emscripten, librsvg and chromium, Caddy, the
-# npm packages of web/package.json), builds with the `web` preset and lays the site out in
-# build/web/ (web/site.mjs finishes it: icons, offline list, precompressed files).
+# The web build: installs what is missing (Debian's emscripten, librsvg, chromium and WebKitGTK,
+# Caddy, the npm packages of web/package.json), builds with the `web` preset and lays the site out
+# in build/web/ (web/site.mjs finishes it: icons, offline list, precompressed files).
 #   tools/web.sh build                build the site: build/web/ holds plain static files
 #   tools/web.sh serve [PORT]         build, then serve build/web on 0.0.0.0 (default port 8080)
 #   tools/web.sh host PORT [ADDRESS]  serve build/web as it is (the browser test times it)
-#   tools/web.sh test                 build, then run the browser test in Debian's chromium
+#   tools/web.sh test                 build, then run the browser test in Debian's chromium, then
+#                                     in Debian's WebKitGTK (the engine of Safari)
 #   tools/web.sh size                 build, then print what the first screen transfers
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +73,14 @@ npm_packages() {
   fi
 }
 
+# WebKit for the browser test: WebKitWebDriver, WebKitGTK for the test's own browser window
+# (web/e2e/webkit_browser.py, through python3-gi) and an X server without a screen. GStreamer
+# decodes the page's sounds in WebKitGTK: MP3 is in -good (mpg123), the rest in -base.
+webkit_packages() {
+  install_missing webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi xvfb \
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+}
+
 case "${1:-}" in
   build)
     build
@@ -91,8 +100,13 @@ case "${1:-}" in
   test)
     build
     npm_packages
+    webkit_packages
     install_missing caddy
-    node web/e2e.mjs "$SITE"
+    # Both browsers, whatever the first gives.
+    status=0
+    node web/e2e.mjs "$SITE" || status=1
+    node web/e2e.mjs "$SITE" --browser webkit || status=1
+    exit $status
     ;;
   size)
     build

@@ -133,6 +133,16 @@ async function play(driver, site) {
       .then(() => true, () => false);
   check("the start scene's tune decodes and plays", tunePlays,
         JSON.stringify(await s.evaluate(() => Module.audioState())));
+  if (can(driver, 'background', 'the audio resting in the background')) {
+    await s.background(true);
+    const away = await s.waitFor(() => document.hidden && Module.audioState().state === 'suspended',
+                                 null, 3000).then(() => true, () => false);
+    await s.background(false);
+    const back = await s.waitFor(() => !document.hidden && Module.audioState().state === 'running',
+                                 null, 3000).then(() => true, () => false);
+    check('the audio rests while the page is in the background and comes back with it',
+          away && back, JSON.stringify(await s.evaluate(() => Module.audioState())));
+  }
   // One tap is one click: a second click would unmute again at once.
   await tap(s, SOUND);
   const muted = await s.evaluate(() => Module.audioState());
@@ -488,7 +498,7 @@ async function offline(driver, site) {
         JSON.stringify(now));
 
   server.down = true;
-  if (driver.can.has('offline')) await s.setOffline(true);
+  if (can(driver, 'offline', "the browser's own offline switch")) await s.setOffline(true);
   s.errors.length = 0;
   await s.reload();
   const reloaded = await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&

@@ -10,7 +10,8 @@
 //     viewport(), errors (console errors, page errors, failed and 4xx/5xx requests), close()
 //     with the extras in `can`: 'touch' (tap() is a touch, and touch(steps) works); 'offline'
 //     setOffline(bool); 'install' installabilityErrors(); 'throttle' throttle({ latencyMs,
-//     downKbps, upKbps, cpu }); 'workers' workerBuilds(); and `cannot` gives the reason for
+//     downKbps, upKbps, cpu }); 'workers' workerBuilds(); 'background' background(bool) (the
+//     page hidden, as when the player switches away, or back); and `cannot` gives the reason for
 //     each extra a driver lacks
 // touch(steps): each step lists the fingers on the glass as [x, y], in the order they went down;
 // a finger keeps its place in the list, and a shorter list lifts the last ones.
@@ -125,7 +126,7 @@ export async function launch() {
   return {
     name: 'chromium',
     can: new Set(['touch', 'offline', 'install', 'throttle', 'workers']),
-    cannot: {},
+    cannot: { background: 'a headless page stays visible' },
     session: (options) => session(browser, options),
     close: () => browser.close(),
   };

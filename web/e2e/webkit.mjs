@@ -25,6 +25,7 @@ const CANNOT = {
   throttle: 'WebDriver has no network or CPU throttling',
   workers: 'WebDriver cannot reach a service worker',
 };
+const CAN = new Set(['background']);
 
 async function startXvfb() {
   // -displayfd: Xvfb picks a free display and writes its number to fd 3 once it listens.
@@ -58,9 +59,7 @@ async function session(display, { width, height, scale = 1 }) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-webkit-'));
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale),
-           // The browser's own settings and caches stay in the profile folder.
-           XDG_CONFIG_HOME: folder, XDG_CACHE_HOME: folder, XDG_DATA_HOME: folder },
+    env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,  // its own process group, with the browser it starts
   });
@@ -138,6 +137,10 @@ async function session(display, { width, height, scale = 1 }) {
       type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
       actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0 },
                 { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] }),
+    // The page in the background (its window minimized, so the page is hidden) or back.
+    async background(away) {
+      if (away) await send('POST', '/window/minimize', {}); else await fitWindow();
+    },
     async screenshot(file) {
       fs.writeFileSync(file, Buffer.from(await send('GET', '/screenshot'), 'base64'));
     },
@@ -154,7 +157,7 @@ export async function launch() {
   const xvfb = await startXvfb();
   return {
     name: 'webkit',
-    can: new Set(),
+    can: CAN,
     cannot: CANNOT,
     session: (options) => session(xvfb.display, options),
     close: async () => xvfb.close(),
