@@ -3,7 +3,8 @@
 #   tools/dev.sh play [play options]   build and start the game in a window
 #   tools/dev.sh test                  build and run every test (what CI runs): unit and
 #                                      command-line tests, again under ASan/UBSan, the desktop
-#                                      window under Xvfb, the browser build in chromium, a
+#                                      window under Xvfb, the browser build in chromium and
+#                                      WebKit, a
 #                                      minute of fuzzing
 #   tools/dev.sh build                 set up and build only
 set -euo pipefail
