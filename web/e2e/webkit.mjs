@@ -137,6 +137,18 @@ async function session(display, { width, height, scale = 1 }) {
       type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
       actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0 },
                 { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] }),
+    // The game's only clock is the animation frames' time, which the page asks for anew each
+    // frame: a stand-in that adds the time skipped moves the game's clock on at the next frame.
+    // So nothing needs installing before the page loads.
+    installClock: async () => {},
+    fastForward: (ms) => run((ms) => {
+      if (!('__e2eSkipped' in window)) {
+        const frame = window.requestAnimationFrame.bind(window);
+        window.__e2eSkipped = 0;
+        window.requestAnimationFrame = (call) => frame((t) => call(t + window.__e2eSkipped));
+      }
+      window.__e2eSkipped += ms;
+    }, ms),
     // The page in the background (its window minimized, so the page is hidden) or back.
     async background(away) {
       if (away) await send('POST', '/window/minimize', {}); else await fitWindow();
