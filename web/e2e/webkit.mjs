@@ -41,6 +41,7 @@ async function startXvfb() {
     });
     xvfb.on('exit', () => reject(new Error(`Xvfb did not start: ${log.slice(-400)}`)));
   });
+  process.on('exit', () => xvfb.kill());
   return { display, close: () => xvfb.kill() };
 }
 
@@ -55,15 +56,30 @@ async function command(base, method, url, body) {
   return value;
 }
 
-async function session(display, { width, height, scale = 1 }) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-webkit-'));
+// Process groups of the drivers still running (each with its browser), stopped at the latest
+// when the test ends, however it ends.
+const running = new Set();
+function stopAll() {
+  for (const group of running) {
+    try { process.kill(-group); } catch (e) {}
+  }
+  running.clear();
+}
+process.on('exit', stopAll);
+
+async function session(display, root, { width, height, scale = 1 }) {
+  const folder = fs.mkdtempSync(path.join(root, 'profile-'));
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) },
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,  // its own process group, with the browser it starts
   });
-  const stop = () => { try { process.kill(-driver.pid); } catch (e) {} };
+  running.add(driver.pid);
+  const stop = () => {
+    running.delete(driver.pid);
+    try { process.kill(-driver.pid); } catch (e) {}
+  };
   let log = '';
   driver.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
   const base = `http://127.0.0.1:${port}`;
@@ -77,7 +93,11 @@ async function session(display, { width, height, scale = 1 }) {
     await sleep(50);
   }
   const { sessionId } = await command(base, 'POST', '/session', { capabilities: { alwaysMatch: {
-    'webkitgtk:browserOptions': { binary: BROWSER, args: ['--profile', folder] } } } });
+    'webkitgtk:browserOptions': { binary: BROWSER, args: ['--profile', folder] } } } })
+      .catch((e) => {
+        stop();
+        throw e;
+      });
   const at = (url) => `/session/${sessionId}${url}`;
   const send = (method, url, body) => command(base, method, at(url), body);
   const errors = [];
@@ -102,7 +122,10 @@ async function session(display, { width, height, scale = 1 }) {
       throw new Error(`the WebKit window is ${inner.join('x')}, not ${width}x${height}`);
     }
   }
-  await fitWindow();
+  await fitWindow().catch(async (e) => {
+    stop();
+    throw e;
+  });
 
   return {
     errors,
@@ -167,11 +190,17 @@ async function session(display, { width, height, scale = 1 }) {
 
 export async function launch() {
   const xvfb = await startXvfb();
+  // The profiles of every session, removed whole at the end.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-webkit-'));
   return {
     name: 'webkit',
     can: CAN,
     cannot: CANNOT,
-    session: (options) => session(xvfb.display, options),
-    close: async () => xvfb.close(),
+    session: (options) => session(xvfb.display, root, options),
+    async close() {
+      stopAll();
+      xvfb.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    },
   };
 }
