@@ -4,8 +4,7 @@
 #   tools/dev.sh test                  build and run every test (what CI runs): unit and
 #                                      command-line tests, again under ASan/UBSan, the desktop
 #                                      window under Xvfb, the browser build in chromium and
-#                                      WebKit, a
-#                                      minute of fuzzing
+#                                      WebKit, a minute of fuzzing
 #   tools/dev.sh build                 set up and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -103,6 +103,7 @@ async function openGame(s, url) {
 }
 
 const desktop = { width: 1280, height: 800, scale: 2 };
+const phoneView = { width: 844, height: 390, scale: 3, mobile: true };
 
 async function play(driver, site) {
   const server = await serve(site);
@@ -247,7 +248,7 @@ async function startFailures(driver, site) {
   const server = await serve(site);
   for (const [file, how, what] of cases) {
     server.faults = { [file]: how };
-    const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+    const s = await driver.session(phoneView);
     await s.goto(server.url);
     const shown = await s.waitFor(() => {
       const box = document.getElementById('failed');
@@ -320,7 +321,7 @@ async function rotateHint(driver, site) {
 // a phone (47 px each side, 21 px at the bottom) and lets the page see a resize, as on a turn.
 async function safeAreas(driver, site) {
   const server = await serve(site);
-  const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+  const s = await driver.session(phoneView);
   await openGame(s, server.url);
   const read = await s.evaluate(() => ['top', 'right', 'bottom', 'left'].map((side) =>
     getComputedStyle(document.documentElement).getPropertyValue('--safe-' + side).trim()));
@@ -368,7 +369,7 @@ async function safeAreas(driver, site) {
 // (taps through WebKit's WebDriver come as a mouse, which never asks).
 async function safari(driver, site) {
   const server = await serve(site);
-  const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+  const s = await driver.session(phoneView);
   await openGame(s, server.url);
   const tags = await s.evaluate(() => {
     const meta = (name) => (document.querySelector(`meta[name="${name}"]`) || {}).content;
@@ -541,7 +542,7 @@ async function phone(driver) {
 
   if (!can(driver, 'throttle', 'the slow-network timings')) {
     // The game as that server sends it, compressed, drawn all the same.
-    const s = await driver.session({ width: 844, height: 390, scale: 3, mobile: true });
+    const s = await driver.session(phoneView);
     await openGame(s, server.url);
     const drawn = await s.evaluate(() => performance.getEntriesByName('dressup-ready')[0].startTime);
     check(`through tools/web.sh serve, ${driver.name} draws the game`,
