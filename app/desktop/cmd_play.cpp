@@ -181,6 +181,10 @@ int DesktopGame::run(std::istream* script) {
     while (!quit_ && SDL_PollEvent(&event)) handle(event);
     if (clock.advanceTo(now()) && script_ && !scriptStep()) break;
     drawIfDirty();
+    // A frame drawn straight from the tree leaves layers to draw: now, if nothing waits.
+    if (window_.hasIdleWork() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      window_.doIdleWork(app_.stage());
+    }
   }
   printFrameStats();
   return status_;

@@ -94,6 +94,33 @@ std::size_t LayeredFrame::layerBytes() const {
   return bytes;
 }
 
+bool LayeredFrame::hasPendingWork() const {
+  return std::any_of(layers_.begin(), layers_.end(),
+                     [](const Layer& l) { return l.stale && l.image && !l.hidden; });
+}
+
+void LayeredFrame::finishPendingWork(const Stage& stage) {
+  if (stage.dirty() || !hasPendingWork()) return;  // the next frame sees to it
+  std::vector<const Node*> parents;
+  std::vector<Planned> planned;
+  if (stage.visible()) {
+    plan(stage, stage.designToWindow(), stage.tint(), false, parents, planned);
+  }
+  std::vector<RootsDraw> draws;
+  for (Layer& layer : layers_) {
+    if (!layer.stale || !layer.image || layer.hidden) continue;
+    auto p = std::find_if(planned.begin(), planned.end(),
+                          [&](const Planned& q) { return q.root.node == layer.node; });
+    if (p == planned.end()) continue;
+    DrawRoot root = p->root;
+    root.parentMatrix =
+        Matrix::translate(-layer.extent.left, -layer.extent.top) * root.parentMatrix;
+    draws.push_back({layer.image.get(), {root}, std::nullopt, nullptr});
+    layer.stale = false;
+  }
+  drawRootsAtOnce(draws);
+}
+
 std::unique_ptr<Canvas> LayeredFrame::takeImage(Canvas& target, int width, int height) {
   for (auto it = spares_.begin(); it != spares_.end(); ++it) {
     if ((*it)->width() == width && (*it)->height() == height) {
@@ -115,11 +142,11 @@ void LayeredFrame::trimSpares() {
 std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color background,
                                      bool everything) {
   const Rect window = Rect::of(0, 0, target.width(), target.height());
-  if (!target.makeLayer(1, 1)) {
-    layers_.clear();
-    return drawDamage(target, stage, background, everything);
-  }
-  const bool full = everything || stage.everythingChanged();
+  if (!keepsLayers_) keepsLayers_ = target.makeLayer(1, 1) != nullptr;
+  if (!*keepsLayers_) return drawDamage(target, stage, background, everything);
+  // A new target needs every pixel composited; a new mapping, every layer drawn again.
+  const bool invalid = stage.everythingChanged();
+  const bool full = everything || invalid;
   const Matrix toWindow = stage.designToWindow();
 
   // This frame's layers, matched with last frame's by node.
@@ -160,11 +187,11 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     if (layer.hidden) {
       // Hidden by what is above (an advert): kept as it is for when it shows again, unless it
       // changes meanwhile.
-      if (layer.image && (full || !changed.empty())) spares_.push_back(std::move(layer.image));
+      if (layer.image && (invalid || !changed.empty())) spares_.push_back(std::move(layer.image));
       continue;
     }
-    if (!layer.image || !contains(layer.extent, wanted) || full) {
-      // Drawn whole, into an image with room to grow.
+    if (!layer.image || !contains(layer.extent, wanted) || invalid || layer.stale) {
+      // To be drawn whole, into an image with room to grow: later, when the game is idle.
       Rect extent = wanted;
       if (layer.image) extent.add(layer.extent);
       extent = Rect::of(std::floor(extent.left / kExtentStep) * kExtentStep,
@@ -183,7 +210,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
         return drawDamage(target, stage, background, true);
       }
       layer.extent = extent;
-      layer.redraw.push_back(Rect::of(0, 0, w, h));
+      layer.stale = true;
       continue;
     }
     if (changed.empty()) continue;
@@ -198,11 +225,27 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
   }
   trimSpares();
 
+  // A frame that needs a layer not drawn yet is drawn straight from the tree, as fast as that
+  // goes; the layers it changed are drawn whole when the game is idle.
+  bool direct = false;
+  for (const Layer& layer : layers_) {
+    if (!layer.stale || layer.hidden) continue;
+    for (const Rect& d : damage) direct = direct || hasArea(d.intersection(layer.extent));
+  }
+  if (direct) {
+    for (Layer& layer : layers_) {
+      if (!layer.redraw.empty()) layer.stale = true;
+      layer.redraw.clear();
+    }
+    stage.setLayerParents(std::move(parents));
+    return drawDamage(target, stage, background, full);
+  }
+
   // Each layer drawn again where it changed, in its own pixels, all at once.
   std::vector<RootsDraw> draws;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     Layer& layer = layers_[i];
-    if (!layer.image || layer.redraw.empty()) continue;
+    if (!layer.image || layer.stale || layer.redraw.empty()) continue;
     DrawRoot root = planned[i].root;
     root.parentMatrix =
         Matrix::translate(-layer.extent.left, -layer.extent.top) * root.parentMatrix;
@@ -218,7 +261,8 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     bool hidden = false;
     for (std::size_t i = layers_.size(); i-- > 0;) {
       const Layer& l = layers_[i];
-      if (l.image && !l.hidden && l.cover && contains(*l.cover, box) && contains(l.extent, box)) {
+      if (l.image && !l.hidden && !l.stale && l.cover && contains(*l.cover, box) &&
+          contains(l.extent, box)) {
         first = i;
         hidden = true;
         break;
@@ -231,7 +275,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     }
     for (std::size_t i = first; i < layers_.size(); ++i) {
       const Layer& l = layers_[i];
-      if (!l.image || l.hidden) continue;
+      if (!l.image || l.hidden || l.stale) continue;
       const Rect part = box.intersection(l.extent);
       if (!hasArea(part)) continue;
       into.composite(*l.image, static_cast<int>(l.extent.left), static_cast<int>(l.extent.top),

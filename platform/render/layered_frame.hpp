@@ -26,6 +26,12 @@ class LayeredFrame {
   std::vector<Rect> draw(Canvas& target, Stage& stage, Color background = {255, 255, 255},
                          bool everything = false);
 
+  // Layers not drawn yet (after a new mapping, a new scene, an advert): the frame was drawn
+  // straight from the tree, and they are drawn whole here, while the game waits for input.
+  // Nothing to do while the stage has changes not drawn.
+  bool hasPendingWork() const;
+  void finishPendingWork(const Stage& stage);
+
   // The bytes the layer images hold now, spare ones included; kept within kMemoryBudget but
   // for the layers of one frame.
   std::size_t layerBytes() const;
@@ -40,11 +46,13 @@ class LayeredFrame {
     std::vector<Rect> redraw;   // this frame's boxes to draw again, in the image's pixels
     std::optional<Rect> cover;  // where it hides everything below, surface pixels
     bool hidden = false;        // wholly under a cover above it
+    bool stale = false;         // its image is not drawn yet
   };
   // An image of that size: a spare one, else a new one.
   std::unique_ptr<Canvas> takeImage(Canvas& target, int width, int height);
   void trimSpares();
 
+  std::optional<bool> keepsLayers_;  // whether the target's backend keeps layers
   std::vector<Layer> layers_;
   // Images of layers that went (a scene switch, an advert over the game), for the next ones.
   std::vector<std::unique_ptr<Canvas>> spares_;

@@ -47,6 +47,23 @@ int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanva
   return worst;
 }
 
+// The largest difference between `kept` and the nearer of two images at each channel: a kept
+// frame drawn partly straight from the tree and partly from layers matches one of them there.
+int largestDifferenceFromEither(const platform::CairoCanvas& kept, const platform::CairoCanvas& a,
+                                const platform::CairoCanvas& b, int& atX, int& atY) {
+  int worst = 0;
+  for (int y = 0; y < kept.height(); ++y) {
+    const unsigned char* rk = kept.data() + y * kept.stride();
+    const unsigned char* ra = a.data() + y * a.stride();
+    const unsigned char* rb = b.data() + y * b.stride();
+    for (int x = 0; x < kept.width() * 4; ++x) {
+      const int d = std::min(std::abs(int(rk[x]) - int(ra[x])), std::abs(int(rk[x]) - int(rb[x])));
+      if (d > worst) worst = d, atX = x / 4, atY = y;
+    }
+  }
+  return worst;
+}
+
 struct Variant {
   const char* scene;
   std::uint64_t seed;
@@ -79,6 +96,7 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
   platform::drawDamage(kept, stage, {255, 255, 255}, true);
   layers.draw(keptLayered, stage, {255, 255, 255}, true);
   stage.markDrawn();
+  layers.finishPendingWork(stage);
 
   std::mt19937_64 rng(v.seed);
   long steps = 200, partial = 0, full = 0;
@@ -108,26 +126,26 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
     platform::drawDamage(kept, stage);
     layers.draw(keptLayered, stage);
     stage.markDrawn();
+    // The window draws its layers when idle, which a quick next tap may come before.
+    if (rng() % 2 == 0) layers.finishPendingWork(stage);
     platform::CairoCanvas fresh(kWidth, kHeight), freshLayered(kWidth, kHeight);
     platform::drawStage(fresh, stage);
-    platform::LayeredFrame().draw(freshLayered, stage, {255, 255, 255}, true);
+    platform::LayeredFrame composited;
+    composited.draw(freshLayered, stage, {255, 255, 255}, true);  // from the tree: no layers yet
+    composited.finishPendingWork(stage);
+    composited.draw(freshLayered, stage, {255, 255, 255}, true);  // every pixel from layers
     stage.markDrawn();
+    auto where = [&](int x, int y) {
+      return std::string(v.scene) + " step " + std::to_string(step) + " on " +
+             pathFrom(stage, *target) + (press ? " (press)" : " (click)") + ": pixel " +
+             std::to_string(x) + "," + std::to_string(y);
+    };
+    int x = 0, y = 0;
+    ASSERT_LE(largestDifference(kept, fresh, x, y), 1) << "tree, " << where(x, y);
     // Layers composited round once more than shapes drawn over each other: one level more.
-    const struct {
-      const char* what;
-      const platform::CairoCanvas& got;
-      const platform::CairoCanvas& want;
-      int most;
-    } pairs[] = {{"tree", kept, fresh, 1},
-                 {"layers", keptLayered, freshLayered, 1},
-                 {"layers against the tree", freshLayered, fresh, 2}};
-    for (const auto& p : pairs) {
-      int x = 0, y = 0;
-      const int diff = largestDifference(p.got, p.want, x, y);
-      ASSERT_LE(diff, p.most) << p.what << ", " << v.scene << " step " << step << " on "
-                              << pathFrom(stage, *target) << (press ? " (press)" : " (click)")
-                              << ": pixel " << x << "," << y;
-    }
+    ASSERT_LE(largestDifference(freshLayered, fresh, x, y), 2) << "layers, " << where(x, y);
+    ASSERT_LE(largestDifferenceFromEither(keptLayered, fresh, freshLayered, x, y), 1)
+        << "kept layers, " << where(x, y);
   }
   // Most steps change a little: they must not all turn into full redraws.
   EXPECT_GT(partial, full) << v.scene;
