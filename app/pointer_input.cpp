@@ -11,6 +11,18 @@ namespace app {
 
 namespace {
 
+// Buttons, and clips drawn with a down state (the menu's clip launchers), show a press.
+bool showsPress(const platform::Node& node) {
+  if (node.kind() == platform::NodeKind::Button) return true;
+  for (const auto& child : node.children()) {
+    if (child->role() == platform::Role::State &&
+        child->roleState() == platform::ButtonState::Down) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool inTree(platform::Node& top, const platform::Node* node) {
   if (&top == node) return true;
   for (const auto& child : top.children()) {
@@ -37,7 +49,7 @@ platform::Node* PointerInput::pressedNode() {
 
 void PointerInput::showPressed(bool pressed) {
   platform::Node* node = pressedNode();
-  if (node && node->kind() == platform::NodeKind::Button) node->setPressed(pressed);
+  if (node && showsPress(*node)) node->setPressed(pressed);
 }
 
 void PointerInput::down(platform::Point windowPixel) {

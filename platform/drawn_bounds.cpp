@@ -46,8 +46,8 @@ bool childDrawn(const Node& parent, const Node& child) {
     case Role::Frame:
       return parent.frameCount() == 0 || child.roleFrame() == parent.currentFrame();
     case Role::State:
-      // A button without states of its own draws all its groups; other nodes ignore the role.
-      if (parent.kind() != NodeKind::Button || !hasStates(parent)) return true;
+      // Buttons and clips with states draw the one their press shows.
+      if (!hasStates(parent)) return true;
       return child.roleState() == shownState(parent);
     case Role::Child:
       return true;

@@ -21,7 +21,8 @@ bool hasHitArea(const Node& button) {
 bool testable(const Node& parent, const Node& child, bool hitArea) {
   if (!child.visible()) return false;
   if (child.role() == Role::Frame && child.roleFrame() != parent.currentFrame()) return false;
-  if (parent.kind() == NodeKind::Button) {
+  // A clip's states are only its look while pressed: its up content takes the clicks.
+  if (parent.kind() == NodeKind::Button || child.role() == Role::State) {
     const bool state = child.role() == Role::State;
     // With a hit group, only it takes clicks; else the up content and the state-less children.
     if (hitArea) return state && child.roleState() == ButtonState::Hit;

@@ -55,6 +55,8 @@ void Node::gotoAndStop(int frame) {
 
 void Node::advanceFrame() {
   if (!playing_ || frameCount_ < 2) return;
+  if (++heldTicks_ < hold_) return;
+  heldTicks_ = 0;
   change([&] { currentFrame_ = currentFrame_ % frameCount_ + 1; });
 }
 

@@ -65,7 +65,10 @@ class Node {
   void gotoAndStop(int frame);  // clamped to 1..frameCount
   bool playing() const { return playing_; }
   void setPlaying(bool playing) { playing_ = playing; }
-  void advanceFrame();  // a playing clip's step on a tick, looping
+  // A playing clip's step on a tick, looping; each frame shows for `hold` ticks.
+  void advanceFrame();
+  int hold() const { return hold_; }
+  void setHold(int ticks) { hold_ = ticks < 1 ? 1 : ticks; }
 
   const Tint& tint() const { return tint_; }
   void setTint(const Tint& tint);
@@ -109,8 +112,8 @@ class Node {
   };
   const std::vector<Subscription>& clickHandlers() const { return clickHandlers_; }
 
-  // Buttons: held down by a pointer (drawn in the down state), hit area. Buttons and clips: the
-  // sound a click inside them plays.
+  // Buttons, and clips with states: held down by a pointer (drawn in the down state). Buttons
+  // have a hit area; buttons and clips the sound a click inside them plays.
   bool pressed() const { return pressed_; }
   void setPressed(bool pressed);
   const std::string& sound() const { return sound_; }
@@ -145,6 +148,8 @@ class Node {
   bool pressed_ = false;
   int frameCount_ = 0;
   int currentFrame_ = 1;
+  int hold_ = 1;
+  int heldTicks_ = 0;
   Tint tint_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1;
   Matrix fixed_;

@@ -30,8 +30,9 @@ constexpr std::string_view kDressupNamespace = "urn:dressup:scene:1";
 constexpr int kMaxFrames = 10000;
 constexpr const char* kRootAttributes[] = {"dressup:class", "dressup:variant", "dressup:music",
                                            "dressup:fps"};
-constexpr const char* kGroupAttributes[] = {"dressup:kind", "dressup:frame", "dressup:state",
-                                            "dressup:playing", "dressup:sound"};
+constexpr const char* kGroupAttributes[] = {"dressup:kind",    "dressup:frame", "dressup:state",
+                                            "dressup:playing", "dressup:hold",  "dressup:sound"};
+constexpr int kMaxHold = 1000;
 
 // Read for what they hold (gradients) or not at all, and never reported.
 bool isQuietElement(std::string_view name) {
@@ -354,8 +355,9 @@ class SceneBuilder {
         fatal(line, "malformed dressup:frame " + quoted(*frame) + " (a whole number from 1)");
       }
     } else if (state) {
-      if (!parent || parent->kind() != NodeKind::Button) {
-        fatal(line, "dressup:state on a group that is not in a button");
+      // A clip may have states too: its look while pressed, without becoming a button.
+      if (!parent || parent->kind() == NodeKind::Shape || parent->role() != Role::Child) {
+        fatal(line, "dressup:state on a group that is not in a button or a clip");
       } else if (node.kind() == NodeKind::Button) {
         fatal(line, "a state group cannot be a button");
       } else if (const auto s = stateNamed(*state)) {
@@ -379,6 +381,14 @@ class SceneBuilder {
         playing = true;
       else if (*v != "false")
         fatal(line, "malformed dressup:playing " + quoted(*v));
+    }
+    if (auto v = e.attribute("dressup:hold")) {
+      if (!playing)
+        fatal(line, "dressup:hold on a group that does not play");
+      else if (const auto n = svg::parseInteger(*v, 1, kMaxHold))
+        node.setHold(*n);
+      else
+        fatal(line, "malformed dressup:hold " + quoted(*v) + " (a whole number from 1)");
     }
     return playing;
   }

@@ -77,7 +77,7 @@ const Row kRows[] = {
     {"frame_gap.svg", 5, "frame 2 is missing"},
     {"frame_duplicate.svg", 8, "frame 2 appears twice"},
     {"frame_zero.svg", 5, "malformed dressup:frame \"0\""},
-    {"state_outside_button.svg", 5, "dressup:state on a group that is not in a button"},
+    {"state_outside_button.svg", 5, "dressup:state on a group that is not in a button or a clip"},
     {"state_unknown.svg", 5, "malformed dressup:state \"pressed\""},
     {"state_duplicate.svg", 7, "state up appears twice"},
 };
