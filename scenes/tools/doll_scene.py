@@ -2,14 +2,17 @@
 bar. Node names and nesting follow the rig of the scene's variant; nothing here decides
 behaviour, only what is drawn and what starts shown."""
 
+import math
 import os
 from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root
 import palette as pal
 from sound_names import PRESS, TUNES
 import layout as lay
 from themes import BACKS_AC, BANGS_AC
+import life
 
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
+ICON = 56              # icon size on a bar button
 
 # What the bar buttons other than the categories do, for their press sounds.
 BAR_SOUNDS = {"minus": "zoom", "plus": "zoom", "shuffle": "shuffle", "del": "reset", "ok": "done",
@@ -43,6 +46,26 @@ def skin_map(skin):
 def hair_map(hair, hl):
     h = pal.HAIR
     return {h["hair"]: hair, h["shade"]: darker(hair, 0.68), h["line"]: darker(hair, 0.5), h["hl"]: hl}
+
+
+def shrink_leaves(elements, k):
+    """Scales every shape about the doll's origin, so the doll node itself can start zoomed in
+    while the rig nodes keep their own scale of 1."""
+    for e in elements:
+        if e.tag == "g":
+            shrink_leaves(e.children, k)
+        else:
+            t = e.attrs.get("transform")
+            e.attrs["transform"] = f"scale({k:g})" + (f" {t}" if t else "")
+
+
+def rect(w, h, rx, **paint):
+    return El("rect", {"x": num(-w / 2), "y": num(-h / 2), "width": num(w), "height": num(h), "rx": num(rx), **paint})
+
+
+def hit_area(doc, w, h):
+    """The exact area a button takes taps in: its whole cell, whatever its art covers."""
+    return doc.g(None, rect(w, h, 0, fill="#000000"), dressup__state="hit", hidden=HIDE_INACTIVE)
 
 
 class DollScene:
@@ -152,25 +175,23 @@ class DollScene:
             kids.append(d.g(f"accs_{i}", *self.acc(name, sub), hidden=i != worn_acc))
             if v == "B" and i == 1:
                 kids.append(d.g("accs_7", *self.acc(name, "b")))
-        return d.g("body", *kids, transform=f"translate({lay.BODY_X},{lay.BODY_Y})")
+        shrink_leaves(kids, 1 / lay.START_SCALE)
+        return d.g("body", *kids, transform=f"translate({num(lay.BODY_X)},{num(lay.BODY_Y)}) scale({lay.START_SCALE})")
 
     # ---- buttons -----------------------------------------------------------------------
     def card(self, w, h, down, rx=16):
-        fill = lighter(self.accent, 0.72) if down else "#ffffff"
-        stroke = darker(self.accent, 0.7) if down else self.accent
-        return El("rect", {"x": num(-w / 2), "y": num(-h / 2), "width": num(w), "height": num(h),
-                           "rx": num(rx), "fill": fill, "stroke": stroke,
-                           "stroke-width": "5" if down else "3"})
+        fill = "#fff4b0" if down else "#ffffff"
+        stroke = "#ffb020" if down else self.accent
+        return rect(w, h, rx, fill=fill, stroke=stroke, **{"stroke-width": "6" if down else "3"})
 
-    def button(self, label, pos, size, art_fn, hidden=False, sound="item", rx=16):
+    def button(self, label, pos, size, art_fn, hidden=False, sound="item", rx=16, extra=()):
+        """A card with art on it; pressed, it lights up and squashes a little."""
         d = self.doc
         w, h = size
-        states = []
-        for state in ("up", "down"):
-            down = state == "down"
-            states.append(d.g(None, self.card(w, h, down, rx), *art_fn(),
-                              dressup__state=state, hidden=HIDE_INACTIVE and down))
-        return d.g(label, *states, transform=f"translate({num(pos[0])},{num(pos[1])})",
+        up = d.g(None, self.card(w, h, False, rx), *art_fn(), dressup__state="up")
+        down = d.g(None, self.card(w, h, True, rx), *art_fn(), dressup__state="down",
+                   hidden=HIDE_INACTIVE, transform="scale(0.9)")
+        return d.g(label, *extra, up, down, hit_area(d, w, h), transform=f"translate({num(pos[0])},{num(pos[1])})",
                    hidden=hidden, dressup__kind="button", dressup__sound=PRESS[sound])
 
     def fitted(self, viewbox, w, h, els, pad=10):
@@ -187,11 +208,11 @@ class DollScene:
     # ---- the option panel ----------------------------------------------------------------
     def panel(self):
         d, t, v = self.doc, self.t, self.v
-        x, y, w, h = lay.PANEL
-        kids = [El("rect", {"x": str(x), "y": str(y), "width": str(w), "height": str(h), "rx": "28",
-                            "fill": "#ffffff", "fill-opacity": "0.72", "stroke": self.accent, "stroke-width": "4"}),
-                El("rect", {"x": str(x + 18), "y": "392", "width": str(w - 36), "height": "272", "rx": "22",
-                            "fill": lighter(self.accent, 0.85), "fill-opacity": "0.8"})]
+        def backing(box, fill):
+            x, y, w, h = box
+            return El("rect", {"x": num(x), "y": num(y), "width": num(w), "height": num(h), "rx": "22",
+                               "fill": fill, "fill-opacity": "0.78", "stroke": self.accent, "stroke-width": "4"})
+        kids = [backing(lay.ITEMS_PANEL, "#ffffff"), backing(lay.PALETTE_PANEL, lighter(self.accent, 0.85))]
         head = self.face_art("doll/head", "color")
         head_vb = (-85, -85, 170, 165)
 
@@ -221,10 +242,13 @@ class DollScene:
                                        lambda b=b, f=f: self.face_art("doll/bust") + self.face_art("doll/head", "color")
                                        + self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color"), False))
 
+        pos2, size2 = lay.item_positions(2)
+        big = min(size2) * 0.7
+
         def toggle(label, p, icon, badge):
-            return self.button(label, p, (150, 150),
-                               lambda: [self.icon(icon, 100), d.g(None, self.icon(badge, 44), transform="translate(40,40)")], True)
-        pos2, _ = lay.item_positions(2)
+            return self.button(label, p, size2,
+                               lambda: [self.icon(icon, big),
+                                        d.g(None, self.icon(badge, big * 0.45), transform=f"translate({num(big * 0.4)},{num(big * 0.4)})")], True)
         kids.append(toggle("hair_2_ok", pos2[0], "hair_2", "check"))
         kids.append(toggle("hair_2_del", pos2[1], "hair_1", "cross"))
         kids.append(toggle("eye_2_ok", pos2[0], "eye_2", "check"))
@@ -235,10 +259,11 @@ class DollScene:
         def marker(label, els):
             return d.g(label, self.card(mw, mh, False, 30), *els,
                        transform=f"translate({mpos[0]},{mpos[1]})", hidden=True)
-        kids.append(marker("eye_1", [self.icon("eye_1", 230, {pal.ICON_BLUE: t["eye"]})]))
+        mbox = min(mw, mh) * 0.8
+        kids.append(marker("eye_1", [self.icon("eye_1", mbox, {pal.ICON_BLUE: t["eye"]})]))
         body_vb = (-100, -85, 200, 600)
         kids.append(marker("body", [self.fitted(body_vb, mw, mh, self.face_art("doll/body", "color") + self.face_art("doll/head", "color"), 14)]))
-        kids.append(marker("bg", [self.icon("backs", 230)]))
+        kids.append(marker("bg", [self.icon("backs", mbox)]))
 
         pos, size = lay.item_positions(5)
         for i in range(1, 6):
@@ -267,39 +292,69 @@ class DollScene:
         d = self.doc
         col = pal.swatch_colour(n)
         r = lay.SWATCH_R
-        up = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r), "fill": col, "stroke": "#ffffff", "stroke-width": "4"}),
-                 El("circle", {"cx": "0", "cy": "0", "r": str(r + 2), "fill": "none", "stroke": "#8a7a90", "stroke-width": "1.5"}),
-                 El("ellipse", {"cx": "-7", "cy": "-8", "rx": "7", "ry": "5", "fill": "#ffffff", "opacity": "0.35"}),
+        up = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r), "fill": col, "stroke": "#ffffff", "stroke-width": "5"}),
+                 El("circle", {"cx": "0", "cy": "0", "r": str(r + 3), "fill": "none", "stroke": "#8a7a90", "stroke-width": "1.5"}),
+                 El("ellipse", {"cx": "-11", "cy": "-12", "rx": "10", "ry": "7", "fill": "#ffffff", "opacity": "0.35"}),
                  dressup__state="up")
-        down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 2), "fill": col, "stroke": darker(self.accent, 0.7), "stroke-width": "5"}),
+        down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 4), "fill": col, "stroke": "#ffb020", "stroke-width": "7"}),
                    dressup__state="down", hidden=HIDE_INACTIVE)
         x, y = lay.swatch_pos(n)
-        return d.g(f"c_{n}", down, up, transform=f"translate({x},{y})", dressup__kind="button", dressup__sound=PRESS["swatch"])
+        return d.g(f"c_{n}", up, down, hit_area(d, lay.CELL_W, lay.CELL_H), transform=f"translate({num(x)},{num(y)})",
+                   dressup__kind="button", dressup__sound=PRESS["swatch"])
 
     # ---- the category bar --------------------------------------------------------------
     def bar(self):
         d = self.doc
-        kids = [El("rect", {"x": "8", "y": "8", "width": "130", "height": "630", "rx": "26", "fill": "#ffffff",
-                            "fill-opacity": "0.72", "stroke": self.accent, "stroke-width": "4"})]
-        s = lay.BAR_BUTTON
+        # No frame of its own: each button draws its card, so the done view leaves nothing empty.
+        kids = []
+        size = (lay.CELL_W, lay.CELL_H)
         for name in lay.CATEGORIES + ["minus", "plus", "shuffle", "ok", "for_back", "del"]:
-            icon = {"hair_1": "hair_1", "backs": "backs"}.get(name, name)
-            kids.append(self.button(name, lay.bar_pos(name), (s, s), lambda icon=icon: [self.icon(icon, 44)],
-                                    hidden=name == "for_back", sound=BAR_SOUNDS.get(name, "category"), rx=14))
+            extra = self.celebration() if name == "for_back" else ()
+            kids.append(self.button(name, lay.bar_pos(name), size, lambda icon=name: [self.icon(icon, ICON)],
+                                    hidden=name == "for_back", sound=BAR_SOUNDS.get(name, "category"), rx=18,
+                                    extra=extra))
         return d.g("btns", *kids)
+
+    def celebration(self):
+        """What the done view shows around the doll, drawn by the back button: bunting, a
+        glow, confetti. It takes no taps (the button's hit area is its own card)."""
+        d = self.doc
+        ox, oy = lay.bar_pos("for_back")
+        cx = lay.BODY_X + lay.DONE_SHIFT
+        flags = []
+        colours = ("#ff5a9a", "#ffd04a", "#4ac0f0", "#7ae070", "#b07ae0")
+        # two swags of bunting, left and right of the doll's head
+        for x0, x1 in ((150, cx - 130), (cx + 130, lay.SCENE_W - 150)):
+            n = 7
+            flags.append(El("path", {"d": f"M{num(x0 - 10)},10 Q{num((x0 + x1) / 2)},{num(10 + 60)} {num(x1 + 10)},10",
+                                     "fill": "none", "stroke": "#ffffff", "stroke-width": "4"}))
+            for k in range(n):
+                u = (k + 0.5) / n
+                x = x0 + (x1 - x0) * u
+                y = 10 + 60 * 2 * u * (1 - u)
+                flags.append(El("path", {"d": f"M{num(x - 22)},{num(y)} L{num(x + 22)},{num(y)} L{num(x)},{num(y + 46)} Z",
+                                         "fill": colours[k % len(colours)], "stroke": "#ffffff", "stroke-width": "3"}))
+        glow = El("ellipse", {"cx": num(cx), "cy": "650", "rx": "170", "ry": "30", "fill": "#ffffff", "fill-opacity": "0.5"})
+        pieces = [life.clip(d, life.confetti, (x, 330), (90, 480)) for x in (cx - 300, cx - 190, cx + 190, cx + 300)]
+        stars = [life.clip(d, life.twinkle, (x, y), (120, 120)) for x, y in ((cx - 250, 620), (cx + 250, 620))]
+        return [d.g(None, glow, *flags, *pieces, *stars, transform=f"translate({num(-ox)},{num(-oy)})")]
 
     def build(self):
         d, t = self.doc, self.t
         root = svg_root(lay.SCENE_W, lay.SCENE_H, {"dressup:class": "Vanity", "dressup:variant": t["variant"],
                                                    "dressup:music": TUNES[t["back"]]})
-        backs = d.g("backs", *self.art(f"backs/{t['back']}", {}))
+        back = self.P(f"backs/{t['back']}")
+        bx, by, bw, bh = back.viewbox
+        fit = f"scale({lay.SCENE_W / bw:g},{lay.SCENE_H / bh:g})"
+        backs = d.g("backs", d.g(None, *self.art(f"backs/{t['back']}", {}), transform=fit),
+                    *life.backdrop_life(d, t["back"]))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()
-        s = lay.BAR_BUTTON
-        on = self.button("_on", lay.SOUND_POS, (s, s), lambda: [self.icon("_on", 44)], sound="tap", rx=14)
-        stop = self.button("_stop", lay.SOUND_POS, (s, s), lambda: [self.icon("_stop", 44)], hidden=True, sound="tap", rx=14)
+        size = (lay.CELL_W, lay.CELL_H)
+        on = self.button("_on", lay.SOUND_POS, size, lambda: [self.icon("_on", ICON)], sound="tap", rx=18)
+        stop = self.button("_stop", lay.SOUND_POS, size, lambda: [self.icon("_stop", ICON)], hidden=True, sound="tap", rx=18)
         play1 = d.g("play1", El("path", {"d": "M0,-20 L6,-6 L20,-6 L9,3 L13,18 L0,9 L-13,18 L-9,3 L-20,-6 L-6,-6 Z",
-                                         "fill": "#ffd04a"}), hidden=True, transform="translate(640,345)")
+                                         "fill": "#ffd04a"}), hidden=True, transform=f"translate({lay.SCENE_W // 2},{lay.SCENE_H // 2})")
         root.add(d.defs, backs, body, brder, btns, on, stop, play1)
         return root

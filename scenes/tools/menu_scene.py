@@ -1,17 +1,21 @@
 """The outer menu scene with its ten launchers, and the house advert. Both show the dolls
 as portraits drawn from the same parts as the doll scenes."""
 
-from svgkit import El, Doc, svg_root, num, darker, lighter
+import os
+from svgkit import El, Doc, Part, svg_root, num, lighter, bbox_fit
 from doll_scene import DollScene, HIDE_INACTIVE
 from sound_names import PRESS
 import layout as lay
+import life
 
 CLIP_LAUNCHERS = ("reel7f", "reel10f")
-PORTRAIT_VB = (-112, -112, 224, 244)
+# Wide enough below for the longest back hair of a portrait, so none pokes out of its card.
+PORTRAIT_VB = (-112, -112, 224, 256)
 
 
-def portrait(parts, t, doc, box, bg):
-    """Head-and-shoulders of a doll in its start hairstyle, fitted into a box around 0,0."""
+def portrait(parts, t, doc, size, bg):
+    """Head-and-shoulders of a doll in its start hairstyle, fitted into a card around 0,0."""
+    w, h = size
     ds = DollScene(parts, t)
     ds.doc = doc
     # a short back style keeps every portrait inside its frame
@@ -22,10 +26,17 @@ def portrait(parts, t, doc, box, bg):
            + ds.face_art("doll/eyes", "white") + ds.face_art("doll/eyes", "iris_l") + ds.face_art("doll/eyes", "iris_r")
            + ds.face_art("doll/eyes", "lash") + ds.art("doll/eyebrows", {"#6b3e1f": t["brows"]})
            + ds.face_art("doll/lips_1", "lips") + front)
-    from svgkit import bbox_fit
-    frame = El("rect", {"x": num(-box / 2), "y": num(-box / 2), "width": num(box), "height": num(box),
-                        "rx": num(box * 0.18), "fill": bg})
-    return frame, doc.g(None, *els, transform=bbox_fit(PORTRAIT_VB, box, box, 0))
+    frame = card(w, h, bg)
+    return frame, doc.g(None, *els, transform=bbox_fit(PORTRAIT_VB, w, h, 4))
+
+
+def card(w, h, fill, **extra):
+    return El("rect", {"x": num(-w / 2), "y": num(-h / 2), "width": num(w), "height": num(h),
+                       "rx": num(min(w, h) * 0.2), "fill": fill, **extra})
+
+
+def ring(w, h, colour, width):
+    return card(w, h, "none", stroke=colour, **{"stroke-width": str(width)})
 
 
 def flatten(els):
@@ -38,26 +49,22 @@ def flatten(els):
     return out
 
 
-def flat_launcher(doc, name, x, y, frame, face):
-    """A clip launcher holds shapes only, so that a click on it has the launcher as target:
-    the portrait's fit moves onto the launcher and the frame is drawn in portrait units."""
-    import re
-    m = re.match(r"translate\(([-\d.]+),([-\d.]+)\) scale\(([-\d.]+)\)", face.attrs["transform"])
-    tx, ty, s = (float(v) for v in m.groups())
-    half = lay.LAUNCHER / 2
-    def box(extra):
-        a = {"x": num((-half - tx) / s), "y": num((-half - ty) / s), "width": num(lay.LAUNCHER / s),
-             "height": num(lay.LAUNCHER / s), "rx": num(lay.LAUNCHER * 0.18 / s)}
-        a.update(extra)
-        return El("rect", a)
-    return doc.g(name, box({"fill": frame.attrs["fill"]}), *flatten(face.children),
-                 box({"fill": "none", "stroke": "#ffffff", "stroke-width": num(4 / s)}),
-                 transform=f"translate({num(x + tx)},{num(y + ty)}) scale({num(s)})")
-
-
-def ring(box, colour, width):
-    return El("rect", {"x": num(-box / 2), "y": num(-box / 2), "width": num(box), "height": num(box),
-                       "rx": num(box * 0.18), "fill": "none", "stroke": colour, "stroke-width": str(width)})
+def launcher_states(doc, parts, t, flat):
+    """The up and down looks of a launcher: pressed, the card lights up, squashes and rings in
+    yellow. A clip launcher's looks hold shapes only, so a click on it targets the launcher."""
+    w, h = lay.CELL_W, lay.CELL_H
+    bg = BG[t["back"]]
+    looks = []
+    for state, fill, edge, edge_w, squash in (("up", bg, "#ffffff", 4, None), ("down", lighter(bg, 0.45), "#ffd04a", 7, "scale(0.9)")):
+        frame, face = portrait(parts, t, doc, (w, h), fill)
+        art = [frame, *(flatten([face]) if flat else [face]), ring(w, h, edge, edge_w)]
+        if flat:
+            # the face's fit goes onto each shape, since the look may hold no group
+            fit = face.attrs["transform"]
+            for e in art[1:-1]:
+                e.attrs["transform"] = fit + (" " + e.attrs["transform"] if "transform" in e.attrs else "")
+        looks.append(doc.g(None, *art, dressup__state=state, transform=squash, hidden=HIDE_INACTIVE and state == "down"))
+    return looks
 
 
 BG = {"beach": "#8ad0f0", "winter": "#c8dcf0", "party": "#8a5ab0", "garden": "#a8dca0", "night": "#4a4a8a",
@@ -66,70 +73,75 @@ BG = {"beach": "#8ad0f0", "winter": "#c8dcf0", "party": "#8a5ab0", "garden": "#a
 
 def build_menu(parts, dolls):
     doc = Doc("menu_")
-    root = svg_root(lay.MENU_W, lay.MENU_H, {"dressup:class": "Reel", "dressup:fps": "24"})
+    W, H = lay.MENU_W, lay.MENU_H
+    root = svg_root(W, H, {"dressup:class": "Reel", "dressup:fps": "24"})
     grad = El("linearGradient", {"id": "menu_strip", "x1": "0", "y1": "0", "x2": "0", "y2": "1"},
               [El("stop", {"offset": "0", "stop-color": "#ff9ac8"}), El("stop", {"offset": "1", "stop-color": "#b86ae0"})])
     doc.defs.add(grad)
-    back = doc.g("backdrop",
-                 El("rect", {"x": "0", "y": "0", "width": "1280", "height": "800", "fill": "#f4d8ec"}),
-                 El("rect", {"x": "0", "y": "690", "width": "1280", "height": "110", "fill": "url(#menu_strip)"}),
-                 El("path", {"d": "M0,694 Q320,684 640,694 T1280,694", "fill": "none", "stroke": "#ffffff",
-                             "stroke-width": "4", "stroke-opacity": "0.8"}),
-                 *[El("circle", {"cx": str(40 + 124 * i + 62), "cy": str(698 + (i % 3) * 40), "r": "3",
-                                 "fill": "#ffffff", "opacity": "0.6"}) for i in range(10)])
+    # Seen only while no scene is on show.
+    back = doc.g("backdrop", El("rect", {"x": "0", "y": "0", "width": str(W), "height": str(H), "fill": "#f4d8ec"}))
     reel = doc.g("reel")
-    root.add(doc.defs, back, reel)
+    # The ribbon the launchers sit on, over the scene's corner; a twinkle at its start.
+    x, y, w, h = lay.STRIP
+    sx = lay.cell(lay.LAUNCHER_COL0 - 1, lay.LAUNCHER_ROW)
+    strip = doc.g("strip",
+                  El("rect", {"x": num(x - 90), "y": num(y), "width": num(w + 90 + 20), "height": num(h + 20), "rx": "26",
+                              "fill": "url(#menu_strip)"}),
+                  El("path", {"d": f"M{num(x - 80)},{num(y + 5)} L{num(x + w + 20)},{num(y + 5)}", "fill": "none",
+                              "stroke": "#ffffff", "stroke-width": "3", "stroke-opacity": "0.8"}),
+                  life.clip(doc, life.sparkles, (sx[0] + 8, sx[1]), (60, 80)))
+    root.add(doc.defs, back, reel, strip)
     by_scene = {t["scene"]: t for t in dolls}
     for k in range(1, 11):
         name = f"reel{k}f"
         t = by_scene[name]
-        x, y = lay.launcher_pos(k)
-        frame, face = portrait(parts, t, doc, lay.LAUNCHER, BG[t["back"]])
-        if name in CLIP_LAUNCHERS:
-            root.add(flat_launcher(doc, name, x, y, frame, face))
-        else:
-            up = doc.g(None, frame, face, ring(lay.LAUNCHER, "#ffffff", 4), dressup__state="up")
-            f2, face2 = portrait(parts, t, doc, lay.LAUNCHER - 6, lighter(BG[t["back"]], 0.4))
-            down = doc.g(None, f2, face2, ring(lay.LAUNCHER - 6, "#ffd04a", 6), dressup__state="down", hidden=HIDE_INACTIVE)
-            root.add(doc.g(name, up, down, transform=f"translate({x},{y})", dressup__kind="button",
-                           dressup__sound=PRESS["launcher"]))
+        px, py = lay.launcher_pos(k)
+        flat = name in CLIP_LAUNCHERS
+        looks = launcher_states(doc, parts, t, flat)
+        extra = {} if flat else {"dressup__kind": "button", "dressup__sound": PRESS["launcher"]}
+        root.add(doc.g(name, *looks, transform=f"translate({num(px)},{num(py)})", **extra))
     return root
 
 
 def build_house_ad(parts, dolls):
-    from svgkit import Part
-    import os
+    """A full-screen card of the ten dolls with a gentle twinkle; nothing on it looks like a
+    button but the close button, always in the top right corner."""
     doc = Doc("ad_")
-    root = svg_root(lay.MENU_W, lay.MENU_H, {"dressup:class": "HouseAd"})
-    doc.defs.add(El("radialGradient", {"id": "ad_glow", "cx": "640", "cy": "360", "r": "760", "gradientUnits": "userSpaceOnUse"},
+    W, H = lay.MENU_W, lay.MENU_H
+    root = svg_root(W, H, {"dressup:class": "HouseAd"})
+    doc.defs.add(El("radialGradient", {"id": "ad_glow", "cx": num(W / 2), "cy": "360", "r": "800", "gradientUnits": "userSpaceOnUse"},
                     [El("stop", {"offset": "0", "stop-color": "#fff0f8"}), El("stop", {"offset": "1", "stop-color": "#e08ad0"})]))
-    kids = [El("rect", {"x": "0", "y": "0", "width": "1280", "height": "800", "fill": "url(#ad_glow)"})]
+    kids = [El("rect", {"x": "0", "y": "0", "width": str(W), "height": str(H), "fill": "url(#ad_glow)"})]
     for i in range(16):
         a = i * 22.5
-        kids.append(El("path", {"d": "M640,330 L2000,300 L2000,360 Z", "fill": "#ffffff", "opacity": "0.22",
-                                "transform": f"rotate({a},640,330)"}))
+        kids.append(El("path", {"d": f"M{W // 2},400 L2100,370 L2100,430 Z", "fill": "#ffffff", "opacity": "0.22",
+                                "transform": f"rotate({a},{W // 2},400)"}))
     # a row of hearts and stars instead of words
-    for i, x in enumerate(range(140, 1200, 120)):
+    for i, x in enumerate(range(160, 1120, 120)):
         if i % 2:
             kids.append(El("path", {"d": f"M{x},70 C{x-6},58 {x-26},60 {x-20},78 L{x},98 L{x+20},78 C{x+26},60 {x+6},58 {x},70 Z",
                                     "fill": "#ff5a9a", "stroke": "#ffffff", "stroke-width": "3"}))
         else:
             kids.append(El("path", {"d": f"M{x},54 L{x+7},72 L{x+26},73 L{x+11},85 L{x+16},104 L{x},93 L{x-16},104 L{x-11},85 L{x-26},73 L{x-7},72 Z",
                                     "fill": "#ffd04a", "stroke": "#ffffff", "stroke-width": "3"}))
-    box = 190
+    box = (190, 210)
     for k, t in enumerate(dolls):
         col, row = k % 5, k // 5
-        x, y = 190 + col * 225, 255 + row * 235
+        x, y = 220 + col * 230, 290 + row * 260
         frame, face = portrait(parts, t, doc, box, BG[t["back"]])
-        kids.append(doc.g(None, frame, face, ring(box, "#ffffff", 6), transform=f"translate({x},{y})"))
-    play = Part(os.path.join(parts.root, "icons/play.svg"))
-    from svgkit import bbox_fit
-    kids.append(doc.g(None, *play.all(), transform=f"translate(640,730) " + bbox_fit(play.viewbox, 110, 110, 0).replace("translate", "translate", 1)))
+        kids.append(doc.g(None, frame, face, ring(*box, "#ffffff", 6), transform=f"translate({x},{y})"))
+    # the gentle part: stars twinkling between the cards and along the bottom
+    for cx, cy in ((105, 420), (1255, 420), (450, 720), (910, 720)):
+        kids.append(life.clip(doc, life.twinkle, (cx, cy), (120, 110)))
     close = Part(os.path.join(parts.root, "icons/close.svg"))
-    close_art = doc.g(None, *close.all(), transform=bbox_fit(close.viewbox, 112, 112, 0))
-    close_dn = doc.g(None, *close.all(), transform=bbox_fit(close.viewbox, 100, 100, 0))
-    kids.append(doc.g("close", doc.g(None, close_art, dressup__state="up"),
-                      doc.g(None, close_dn, dressup__state="down", hidden=HIDE_INACTIVE),
-                      transform="translate(1196,84)", dressup__kind="button", dressup__sound=PRESS["tap"]))
+    cw, ch = lay.AD_CLOSE_SIZE
+    art = min(cw, ch) * 0.9
+    close_up = doc.g(None, *close.all(), transform=bbox_fit(close.viewbox, art, art, 0))
+    close_dn = doc.g(None, *close.all(), transform=bbox_fit(close.viewbox, art * 0.86, art * 0.86, 0))
+    hit = doc.g(None, card(cw, ch, "#000000"), dressup__state="hit", hidden=HIDE_INACTIVE)
+    kids.append(doc.g("close", doc.g(None, close_up, dressup__state="up"),
+                      doc.g(None, close_dn, dressup__state="down", hidden=HIDE_INACTIVE), hit,
+                      transform=f"translate({num(lay.AD_CLOSE[0])},{num(lay.AD_CLOSE[1])})", dressup__kind="button",
+                      dressup__sound=PRESS["tap"]))
     root.add(doc.defs, *kids)
     return root
