@@ -45,7 +45,8 @@ App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
     case AdsKind::House:
       ads_ = std::make_unique<platform::HouseSdk>(
           loop_, *stage_, *files_, *mixer_, classes_,
-          platform::HouseSdk::Options{options.houseAdDelayMs, options.houseAdIntervalMs});
+          platform::HouseSdk::Options{options.houseAdDelayMs, options.houseAdIntervalMs,
+                                      options.houseAdGraceMs});
       break;
   }
   runtime_ = std::make_unique<platform::Runtime>(

@@ -29,8 +29,9 @@ struct AppOptions {
   std::string scenes = "scenes";  // the scenes folder
   AdsKind ads = AdsKind::House;
   std::uint64_t seed = 0;
-  std::int64_t houseAdDelayMs = 1500;      // from a request to the advert being loaded
-  std::int64_t houseAdIntervalMs = 60000;  // at most one show per interval
+  std::int64_t houseAdDelayMs = 1500;       // from a request to the advert being loaded
+  std::int64_t houseAdIntervalMs = 180000;  // at most one show per interval
+  std::int64_t houseAdGraceMs = 120000;     // none this long after the first request
 };
 
 // A seed for a player's game, so that every session shuffles differently (scripts and tests pass

@@ -53,10 +53,14 @@ AdRequest HouseSdk::createRequest() {
 }
 
 bool HouseSdk::insideCap() const {
-  return lastShowAt_ && loop_.now() - *lastShowAt_ < options_.minIntervalMs;
+  const std::int64_t now = loop_.now();
+  if (firstRequestAt_ && now - *firstRequestAt_ < options_.graceMs) return true;
+  return lastShowAt_ && now - *lastShowAt_ < options_.minIntervalMs;
 }
 
 void HouseSdk::load(const AdRequest&) {
+  // The first request is the first launcher tap: the grace runs from there.
+  if (!firstRequestAt_) firstRequestAt_ = loop_.now();
   // Every click asks for an advert; only one is ever under way, ready or on show.
   if (loading_ || loaded_ || shown_ || insideCap()) return;
   loading_ = true;

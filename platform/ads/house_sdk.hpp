@@ -21,9 +21,11 @@ class Mixer;
 class Node;
 class RootClassRegistry;
 
+// Child-safe pacing: nothing in the first minutes of play, then at most one advert every few.
 struct HouseSdkOptions {
-  std::int64_t loadDelayMs = 1500;     // from a load request to ad-loaded
-  std::int64_t minIntervalMs = 60000;  // at most one show per interval, from the first show
+  std::int64_t loadDelayMs = 1500;      // from a load request to ad-loaded
+  std::int64_t minIntervalMs = 180000;  // at most one show per interval, from the last show
+  std::int64_t graceMs = 120000;        // no advert this long after the first request
 };
 
 class HouseSdk : public InterstitialSdk {
@@ -40,7 +42,7 @@ class HouseSdk : public InterstitialSdk {
   void setUpInterstitial(std::string_view unitId) override;
   void subscribeAdLoaded(HandlerId id, AdLoadedHandler handler) override;
   AdRequest createRequest() override;
-  // Does nothing while an advert is loading, loaded or on show, or inside the cap.
+  // Does nothing while an advert is loading, loaded or on show, or inside the grace or the cap.
   void load(const AdRequest& request) override;
   bool isLoaded() override;
   // Raises when nothing is loaded or the cap forbids it.
@@ -73,6 +75,7 @@ class HouseSdk : public InterstitialSdk {
   std::unique_ptr<Node> loaded_;  // loaded and not yet shown
   std::string music_;
   Node* shown_ = nullptr;  // on the stage
+  std::optional<std::int64_t> firstRequestAt_;
   std::optional<std::int64_t> lastShowAt_;
   int showCount_ = 0;
 };

@@ -18,9 +18,9 @@ CASES = [
      "scene\nrun\nscene\n",
      "none\nreel10f\n"),
     ("the stage starts at the design size, exact fit from the first tick",
-     "stage\nwindow 640 800\nrun\ntick\nstage\n",
-     "stage design=1280,800 window=1280,800 scale=1,1\n"
-     "stage design=1280,800 window=640,800 scale=0.5,1\n"),
+     "stage\nwindow 680 800\nrun\ntick\nstage\n",
+     "stage design=1360,800 window=1360,800 scale=1,1\n"
+     "stage design=1360,800 window=680,800 scale=0.5,1\n"),
     ("a swatch colours the worn top; cl holds the row",
      "run\ncl\nclick btns/dress_1\nclick brder/dress_1_3\nclick brder/c_22\n"
      "get body/tops/dress_3\ncl\n",
@@ -59,11 +59,11 @@ CASES = [
      "get body/pant\nclick btns/accs\nclick brder/c_48\nget body/accs_7\n"
      "draws 0 0 0 0 0 0 0\nclick btns/shuffle\nget body/tops/dress_1\nget body/accs_7\n"
      "get body/pant\nclick _on\nvolume\n",
-     "body visible=1 frame=0 tint=0,0,0 x=420 y=150 scale=1.3000000000000003,1.3000000000000003\n"
-     "body visible=1 frame=0 tint=0,0,0 x=630 y=150 scale=1.3000000000000003,1.3000000000000003\n"
+     "body visible=1 frame=0 tint=0,0,0 x=470 y=148 scale=1.5500000000000003,1.5500000000000003\n"
+     "body visible=1 frame=0 tint=0,0,0 x=680 y=148 scale=1.5500000000000003,1.5500000000000003\n"
      "brder visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
      "hidden brder/c_3\n"
-     "body visible=1 frame=0 tint=0,0,0 x=420 y=150 scale=1.3000000000000003,1.3000000000000003\n"
+     "body visible=1 frame=0 tint=0,0,0 x=470 y=148 scale=1.5500000000000003,1.5500000000000003\n"
      "body/pant visible=0 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
      "body/pant visible=1 frame=0 tint=0,0,0 x=0 y=0 scale=1,1\n"
      "body/accs_7 visible=1 frame=0 tint=64,220,208 x=0 y=0 scale=1,1\n"
@@ -88,8 +88,8 @@ CASES = [
      "body/hair_hl visible=1 frame=4 tint=0,0,0 x=0 y=0 scale=1,1\n"
      "body/bang_hl visible=1 frame=3 tint=0,0,0 x=0 y=0 scale=1,1\n"),
     ("a tap goes through the stage mapping and hit testing",
-     "run\nwindow 640 400\ntick\ntap 52 82\nget brder/dress_1_1\ntap 165 372\nrun\nscene\n",
-     "tap btns/dress_1\nbrder/dress_1_1 visible=1 frame=0 tint=0,0,0 x=800 y=110 scale=1,1\n"
+     "run\nwindow 680 400\ntick\ntap 67 147\nget brder/dress_1_1\ntap 361 359\nrun\nscene\n",
+     "tap btns/dress_1\nbrder/dress_1_1 visible=1 frame=0 tint=0,0,0 x=260 y=82 scale=1,1\n"
      "tap /reel3f\nreel3f\n"),
     ("zoom steps by 0.1 from the laid-out scale",
      "run\nclick btns/plus\nclick btns/plus\nclick btns/plus\nget body\n",
@@ -98,10 +98,11 @@ CASES = [
 
 # The same with the house advert: it covers the game after its delay until its close button.
 HOUSE_CASES = [
-    ("the house advert takes the taps until it is closed",
-     "run\nclick /reel2f\nrun\nwait 1600\nget /close\ntap 104 164\nclick /close\nrun\n"
-     "tap 104 164\n",
-     "/close visible=1 frame=0 tint=0,0,0 x=1196 y=84 scale=1,1\ntap /\ntap btns/dress_1\n"),
+    ("the house advert comes two minutes after the first launcher tap and takes the taps until "
+     "it is closed",
+     "run\nclick /reel2f\nrun\nwait 120000\nclick btns/dress_1\nwait 1600\nget /close\ntap 40 760\n"
+     "click /close\nrun\ntap 40 760\n",
+     "/close visible=1 frame=0 tint=0,0,0 x=1268 y=84 scale=1,1\ntap /\ntap btns/backs\n"),
 ]
 
 # Scripts that must stop with exit status 1 and name the line.

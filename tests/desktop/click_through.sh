@@ -10,29 +10,33 @@ bin="${1:-$repo/build/bin/dressup}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Taps are window pixels; at 1280x800 they are the menu's design units, and the doll scene sits
-# at the top left of the menu's `reel`. Positions are those of scenes/menu.svg and reel3f.svg.
+# Taps are window pixels; at 1280x800 they are the menu's design units (1360x800) times 16/17
+# across, and the doll scene fills the menu's `reel`. Positions are those of scenes/menu.svg and
+# reel3f.svg.
 cat >"$work/script.txt" <<SCRIPT
-# the launcher of reel3f, on the menu's bottom strip
-tap 330 745
+# the launcher of reel3f, on the menu's strip
+tap 680 718
 scene
 # the tops category, top 3 in the option panel, swatch 22 (red), then the done view
-tap 104 164
-tap 1160 110
-tap 791 528
-tap 42 598
+tap 126 294
+tap 245 294
+tap 1075 294
+tap 600 612
 get body/tops/dress_3
 screenshot $work/done.png
 # the window follows a resize by exact fit
 window 640 400
 tick
 screenshot $work/small.png
-# the house advert, requested by those clicks, shows over the game once loaded
+# the house advert: none in the first two minutes after the launcher tap; a click after them
+# (on the backdrop) requests it, and it shows over the game once loaded
+wait 120000
+tap 620 200
 wait 2000
 tick
 screenshot $work/advert.png
 # its close button takes it away again
-tap 598 42
+tap 597 42
 tick
 screenshot $work/closed.png
 SCRIPT
@@ -74,15 +78,14 @@ def check(file, size, x, y, expected, why, tolerance=3):
 big, small = (1280, 800), (640, 400)
 # Top 3 is drawn #e0a030; swatch 22 adds 255 to red. It stands 210 units right of its editing
 # place, in the done view.
-check("done.png", big, 599, 264, (255, 160, 48), "top 3 worn, tinted red, moved by the done view")
-check("done.png", big, 1000, 300, (93, 49, 120), "option panel hidden: reel3f's backdrop shows")
-check("done.png", big, 42, 598, (255, 208, 74), "the back button replaced the done button")
-check("small.png", small, 299, 132, (255, 160, 48), "the same top, stretched to half size")
-check("small.png", small, 500, 150, (93, 49, 120), "the same backdrop, stretched to half size")
-check("advert.png", small, 613, 42, (255, 106, 138), "the advert's close button")
-check("advert.png", small, 10, 390, (224, 140, 209), "the advert covers the menu strip")
-check("closed.png", small, 299, 132, (255, 160, 48), "the game again once the advert closed")
-
+check("done.png", big, 600, 320, (255, 160, 48), "top 3 worn, tinted red, moved by the done view")
+check("done.png", big, 1000, 560, (114, 53, 128), "option panel hidden: reel3f's backdrop shows")
+check("done.png", big, 40, 80, (255, 208, 74), "the back button shows where the first category was")
+check("small.png", small, 300, 160, (255, 160, 48), "the same top, stretched to half size")
+check("small.png", small, 500, 280, (114, 53, 128), "the same backdrop, stretched to half size")
+check("advert.png", small, 597, 52, (255, 106, 138), "the advert's close button")
+check("advert.png", small, 10, 390, (225, 140, 209), "the advert covers the menu strip")
+check("closed.png", small, 300, 160, (255, 160, 48), "the game again once the advert closed")
 if failures:
     print("click_through: " + "\n  ".join(["pixels do not match:"] + failures), file=sys.stderr)
     sys.exit(1)

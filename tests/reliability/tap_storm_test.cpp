@@ -70,7 +70,7 @@ TEST(TapStormWithHouseAdvert, InvariantsHoldAndEveryAdvertCloses) {
   platform::HouseSdk* house = nullptr;
   Game game(44, [&](Game& g) {
     auto made = std::make_unique<platform::HouseSdk>(g.loop, g.stage, g.files, g.mixer, g.classes(),
-                                                     platform::HouseSdk::Options{300, 3000});
+                                                     platform::HouseSdk::Options{300, 3000, 0});
     house = made.get();
     return made;
   });

@@ -79,6 +79,7 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
   options.seed = v.seed;
   options.houseAdDelayMs = 500;
   options.houseAdIntervalMs = 4000;
+  options.houseAdGraceMs = 0;
   app::App game(options);
   ASSERT_TRUE(game.start()) << game.startError();
   game.loop().runPending();

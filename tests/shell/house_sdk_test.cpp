@@ -1,5 +1,6 @@
 // The house advert under the real trigger: the delay after a request, the modal full-screen
-// show, the close button, the frequency cap, and advert files it must refuse.
+// show, the close button, the grace after the first request and the frequency cap, and advert
+// files it must refuse.
 #include <gtest/gtest.h>
 
 #include "platform/ads/house_sdk.hpp"
@@ -30,7 +31,7 @@ Node* stageChildOf(Node* node, Node& stage) {
 }
 
 TEST(HouseAdvert, ShowsAfterTheDelayModalUntilClosed) {
-  Shell s(houseSdk());
+  Shell s(houseSdk({.graceMs = 0}));
   s.start();
   s.loop.runPending();
   s.clickLauncher("reel3f");  // at t=0
@@ -66,46 +67,83 @@ TEST(HouseAdvert, ShowsAfterTheDelayModalUntilClosed) {
   EXPECT_FALSE(s.inScene("shirt").visible());
 }
 
-TEST(HouseAdvert, AtMostOneShowPerInterval) {
-  Shell s(houseSdk({.loadDelayMs = 1500, .minIntervalMs = 60000}));
+// The shipped pacing: none in the first two minutes after the first launcher tap, then at
+// most one every three minutes, while every click still asks.
+TEST(HouseAdvert, GraceFirstThenAtMostOneShowPerInterval) {
+  Shell s(houseSdk());
+  ASSERT_EQ(house(s).options().graceMs, 120000);
+  ASSERT_EQ(house(s).options().minIntervalMs, 180000);
   s.start();
   s.loop.runPending();
   int adLoaded = 0;
   house(s).subscribeAdLoaded({&s, "probe"}, [&](const platform::AdLoadedEvent&) { ++adLoaded; });
+  const std::int64_t start = s.loop.now();
+  auto at = [&](std::int64_t t) {
+    s.loop.advance(start + t - s.loop.now());
+    s.loop.runPending();
+  };
 
-  // Requests while one is loading start nothing more.
-  s.clickLauncher("reel1f");
-  s.loop.advance(500);
+  // Inside the grace, launcher taps and game clicks ask and nothing loads.
+  s.clickLauncher("reel1f");  // t=0: the first request
+  for (std::int64_t t = 10000; t < 120000; t += 10000) {
+    at(t);
+    s.click(s.inScene("btn"));
+    if (t == 60000) s.clickLauncher("reel2f");
+    EXPECT_FALSE(house(s).loading()) << t;
+  }
+  at(121500);
+  EXPECT_EQ(house(s).showCount(), 0);
+  EXPECT_EQ(adLoaded, 0);
+
+  // The first click after it loads; requests while loading or on show start nothing more.
+  s.click(s.inScene("btn"));  // t=121500
+  EXPECT_TRUE(house(s).loading());
+  at(122000);
   s.click(s.inScene("btn"));
-  s.clickLauncher("reel2f");
-  s.loop.advance(1000);  // t=1500: first show
+  at(123000);  // shown 1500 after its request
   ASSERT_NE(house(s).shown(), nullptr);
   EXPECT_EQ(adLoaded, 1);
-
-  // Requests while on show (as if a click got past it) start nothing either.
   platform::dispatchClick(s.launcher("reel4f"), &s.mixer);
   EXPECT_FALSE(house(s).loading());
+  at(130000);
   s.click(*house(s).shown()->childNamed("close"));
 
-  // Every click asks, but inside the cap nothing loads.
-  for (std::int64_t t = 2000; t < 61500; t += 6500) {
-    s.loop.advance(t - s.loop.now());
-    s.loop.runPending();
+  // Every click asks, but for three minutes from that show nothing loads.
+  for (std::int64_t t = 140000; t < 303000; t += 20000) {
+    at(t);
     s.click(s.inScene("btn"));
     EXPECT_FALSE(house(s).loading()) << t;
   }
-  s.loop.advance(61500 - s.loop.now());
-  s.loop.runPending();
-  EXPECT_EQ(house(s).showCount(), 1);
-  EXPECT_EQ(adLoaded, 1);
-
-  // One interval after the first show, the next click loads again.
+  at(303000);
   s.click(s.inScene("btn"));
   EXPECT_TRUE(house(s).loading());
-  s.loop.advance(1500);
+  at(304500);
   EXPECT_NE(house(s).shown(), nullptr);
   EXPECT_EQ(house(s).showCount(), 2);
   EXPECT_EQ(adLoaded, 2);
+}
+
+// Ten minutes of a click every two seconds: at most three adverts, the first after two minutes.
+TEST(HouseAdvert, TenMinutesOfClicksShowFewAdverts) {
+  Shell s(houseSdk());
+  s.start();
+  s.loop.runPending();
+  s.clickLauncher("reel3f");
+  std::int64_t firstShow = -1;
+  const std::int64_t start = s.loop.now();
+  for (int i = 0; i < 300; ++i) {
+    s.loop.advance(2000);
+    s.loop.runPending();
+    if (Node* ad = house(s).shown()) {
+      if (firstShow < 0) firstShow = s.loop.now() - start;
+      s.click(*ad->childNamed("close"));
+    } else {
+      s.click(s.inScene("btn"));
+    }
+  }
+  EXPECT_GE(firstShow, 120000);
+  EXPECT_LE(house(s).showCount(), 3);
+  EXPECT_GE(house(s).showCount(), 2);
 }
 
 TEST(HouseAdvert, ShowWithNothingLoadedRaises) {
@@ -116,7 +154,7 @@ TEST(HouseAdvert, ShowWithNothingLoadedRaises) {
 }
 
 TEST(HouseAdvert, StretchesItsDesignOverTheStage) {
-  Shell s(houseSdk());
+  Shell s(houseSdk({.graceMs = 0}));
   std::string ad = fixture("house.svg");
   const std::string size = "width=\"1280\" height=\"800\" viewBox=\"0 0 1280 800\"";
   ad.replace(ad.find(size), size.size(), "width=\"640\" height=\"200\" viewBox=\"0 0 640 200\"");
@@ -145,7 +183,7 @@ TEST(HouseAdvert, RefusesAdvertFilesThatCannotRun) {
   };
   for (const auto& [name, spoil] : cases) {
     SCOPED_TRACE(name);
-    Shell s(houseSdk({.loadDelayMs = 100, .minIntervalMs = 1000}));
+    Shell s(houseSdk({.loadDelayMs = 100, .minIntervalMs = 1000, .graceMs = 0}));
     spoil(s);
     s.start();
     s.loop.runPending();
