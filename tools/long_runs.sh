@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The long reliability runs, beyond what CI has time for: the soak (thousands of scene switches,
 # tens of thousands of taps) with resident memory reported, the same under AddressSanitizer and
-# LeakSanitizer, the tap storm with large counts, the costly scene files at full size, and an
-# hour of fuzzing. Stops at the first failure. Usage: tools/long_runs.sh [FUZZ_SECONDS]
-# (default 3600)
+# LeakSanitizer, the tap storm with large counts, the costly scene files at full size, the target
+# sweep over every doll scene, and an hour of fuzzing. Stops at the first failure. Usage:
+# tools/long_runs.sh [FUZZ_SECONDS]   (default 3600)
 set -euo pipefail
 # All in one function, read whole before it runs: an edit to this file during an hour-long
 # run changes nothing under it.
@@ -31,6 +31,9 @@ main() {
 
   echo "== tap storms: 500000 steps per variant, 250000 with the house advert"
   DRESSUP_STORM_TAPS=500000 build/bin/reliability_tests --gtest_filter='Variants/TapStorm.*:TapStormWithHouseAdvert.*'
+
+  echo "== target sweep: every doll scene on the phone, every category and the done view"
+  DRESSUP_SWEEP_ALL=1 build/bin/reliability_tests --gtest_filter='TargetSweep.*'
 
   echo "== ad-loaded storm: 200000 events"
   DRESSUP_AD_EVENTS=200000 build/bin/reliability_tests --gtest_filter='AdLoadedStorm.*'

@@ -24,18 +24,19 @@ const browser = option('--browser') || 'chromium';
 const site = path.resolve(args[0] || 'build/web');
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
-// Places in design units (1280x800), from the shipped scenes' layout.
-const DESIGN = [1280, 800];       // the outer scene's size
-const TOPS = [104, 164];          // btns/dress_1: the tops category
-const TOP_2 = [980, 110];         // brder/dress_1_2: the green top
-const SWATCH_22 = [791, 528];     // brder/c_22: offsets (255, 0, 0)
-const ON_TOP = [400, 330];        // a flat area of the doll's top
-const SOUND = [104, 598];         // _on, shown while sound plays
-const LAUNCHER_1 = [82, 745];     // reel1f
-const LAUNCHER_3 = [330, 745];    // reel3f
-const LAUNCHER_4 = [454, 745];    // reel4f
-const AD_CLOSE = [1196, 84];      // the house advert's close button
-const AD_AREA = [640, 650];       // covered by the advert while it shows
+// Places in design units (1360x800), from the shipped scenes' layout.
+const DESIGN = [1360, 800];       // the outer scene's size
+const TOPS = [134, 294];          // btns/dress_1: the tops category
+const TOP_2 = [260, 188];         // brder/dress_1_2: the green top
+const SWATCH_22 = [1142, 294];    // brder/c_22: offsets (255, 0, 0)
+const ON_TOP = [450, 328];        // a flat area of the doll's top
+const SOUND = [134, 718];         // _on, shown while sound plays
+const LAUNCHER_1 = [554, 718];    // reel1f
+const LAUNCHER_3 = [722, 718];    // reel3f
+const LAUNCHER_4 = [806, 718];    // reel4f
+const AD_CLOSE = [1268, 84];      // the house advert's close button
+const AD_AREA = [470, 785];       // the menu strip's edge, covered by the advert while it shows
+const AD_GRACE_MS = 121000;       // no advert in the first two minutes after a launcher tap
 // Colours as the scenes draw them: the start dress, the green top, the green top + (255, 0, 0).
 const START_DRESS = [208, 80, 138];
 const GREEN_TOP = [58, 154, 106];
@@ -108,6 +109,8 @@ const phoneView = { width: 844, height: 390, scale: 3, mobile: true };
 async function play(driver, site) {
   const server = await serve(site);
   const s = await driver.session(desktop);
+  // The page's clock in the test's hand, to pass the advert's two minutes of grace.
+  await s.installClock();
   await openGame(s, server.url);
   check('the start scene is on show', (await s.evaluate(() => Module.sceneName())) === 'reel10f');
   const size = await s.evaluate(() => [game.width, game.height]);
@@ -157,6 +160,10 @@ async function play(driver, site) {
   await settle(s);
   check('a launcher tap switches the scene', (await s.evaluate(() => Module.adShown())) === false);
   const game = await pixel(s, AD_AREA);
+  await s.fastForward(AD_GRACE_MS);
+  await settle(s);
+  check('no advert in the first two minutes', (await s.evaluate(() => Module.adShown())) === false);
+  await tap(s, AD_AREA);  // a click after them asks for one
   await s.waitFor(() => Module.adShown(), null, 5000);
   await settle(s);
   const covered = await pixel(s, AD_AREA);

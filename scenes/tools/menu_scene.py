@@ -36,7 +36,8 @@ def card(w, h, fill, **extra):
 
 
 def ring(w, h, colour, width):
-    return card(w, h, "none", stroke=colour, **{"stroke-width": str(width)})
+    """An edge drawn inside the card, so that it never reaches a neighbour's gap."""
+    return card(w - width, h - width, "none", stroke=colour, **{"stroke-width": str(width)})
 
 
 def flatten(els):

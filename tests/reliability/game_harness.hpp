@@ -162,13 +162,17 @@ class Game {
   // A tap at a window pixel, as the front ends make it: the stage's mapping, hit testing on the
   // modal node while one is up. Returns false when something escaped a handler.
   bool tap(double x, double y) {
+    platform::Node* target = targetAt(x, y);
+    ++taps;
+    return target ? click(*target) : true;
+  }
+  // What a tap at a window pixel would click, without clicking it.
+  platform::Node* targetAt(double x, double y) {
     const platform::Point design = stage.windowToDesign({x, y});
     platform::Node* top = stage.modal() ? stage.modal() : &stage;
     const platform::Point local =
         top == &stage ? design : top->matrixToTop().inverse().apply(design);
-    platform::Node* target = platform::hitTest(*top, local);
-    ++taps;
-    return target ? click(*target) : true;
+    return platform::hitTest(*top, local);
   }
   bool launch(const std::string& launcher) {
     platform::Node* n = outer_->childNamed(launcher);

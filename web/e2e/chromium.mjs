@@ -7,7 +7,8 @@
 //     goto(url), reload(), reopen(url) (a new page, same profile), evaluate(fn, arg),
 //     waitFor(fn, arg, ms) (fn may be async), tap(x, y) and touch(steps) in CSS pixels,
 //     screenshot(file),
-//     viewport(), errors (console errors, page errors, failed and 4xx/5xx requests), close()
+//     viewport(), errors (console errors, page errors, failed and 4xx/5xx requests), close(),
+//     installClock() (before goto: the page's clock under the test's hand) and fastForward(ms)
 //     with the extras in `can`: 'touch' (tap() is a touch, and touch(steps) works); 'offline'
 //     setOffline(bool); 'install' installabilityErrors(); 'throttle' throttle({ latencyMs,
 //     downKbps, upKbps, cpu }); 'workers' workerBuilds(); 'background' background(bool) (the
@@ -99,6 +100,8 @@ async function session(browser, { width, height, scale = 1, mobile = false, touc
       }
     },
     screenshot: (file) => page.screenshot({ path: file }),
+    installClock: () => page.clock.install(),
+    fastForward: (ms) => page.clock.fastForward(ms),
     setOffline: (offline) => context.setOffline(offline),
     async installabilityErrors() {
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
