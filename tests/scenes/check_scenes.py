@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the shipped scenes against the rig each one names: every node at its path with its
-kind and frames, start visibility, unique ids, only the documented elements, sounds in the
-shipped format and within their budgets,
-and that the assembled files match their sources. Exit status 1 on any problem."""
+kind and frames, start visibility, the doll's start zoom, an animation in every backdrop and the
+menu, unique ids, only the documented elements, sounds in the shipped format and within their
+budgets, and that the assembled files match their sources. Exit status 1 on any problem."""
 
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -159,9 +160,23 @@ def check_doll(name):
             fail(f"{rel}: {path} has frames {n.frames}, wants 1..{frames}")
         if shown is not None and n.hidden == shown:
             fail(f"{rel}: {path} should start {'shown' if shown else 'hidden'}")
+    # The doll starts zoomed in between the zoom bounds 1 and 4, so both zoom buttons work.
     tr = top.find("body").e.get("transform", "")
-    if not tr.startswith("translate(") or "scale" in tr:
-        fail(f"{rel}: body must be placed by a translation only")
+    m = re.fullmatch(r"translate\([-\d.]+,[-\d.]+\) scale\(([\d.]+)\)", tr)
+    if not m or not 1 < float(m.group(1)) < 4:
+        fail(f"{rel}: body must be placed by a translation and a start scale between 1 and 4")
+    check_life(rel, top.find("backs").e)
+
+
+def check_life(rel, e):
+    """A looping animation somewhere inside e: a playing clip whose frames are held a few ticks
+    each, so an idle screen redraws a few times a second, not on every tick."""
+    clips = [g for g in e.iter(SVG + "g") if g.get(DR + "playing") == "true"]
+    if not clips:
+        fail(f"{rel}: nothing plays in its backdrop")
+    for g in clips:
+        if int(g.get(DR + "hold") or 1) < 2:
+            fail(f"{rel}: playing clip {g.get('id')} holds no frame for more than one tick")
 
 
 def check_menu():
@@ -173,6 +188,7 @@ def check_menu():
     names = [k.name for k in kids]
     if "reel" not in names:
         fail("menu.svg: no container reel")
+    check_life("menu.svg", root)
     for i in range(1, 11):
         n = f"reel{i}f"
         if n not in names:
