@@ -1,6 +1,6 @@
 """The idle section of bench/targets: `dressup play` under Xvfb at 1280x800, left alone on the
-start scene, once as shipped (the backdrop and the menu animate) and once with every animation
-stopped. Reports the frames drawn in the idle window and the share of one core used."""
+start scene as shipped (the backdrop and the menu animate), in its done view (confetti too), and
+with every animation stopped. Reports the frames drawn and the share of one core used."""
 import os
 import re
 import shutil
@@ -51,13 +51,21 @@ def uptime():
         return float(f.read().split()[0])
 
 
-def idle_play(play, scenes):
+def idle_play(play, scenes, script=None):
     """Frames drawn in all, whether one was drawn in the idle window, how many a second over the
-    whole run, and the share of one core used in the idle window."""
+    whole run, and the share of one core used in the idle window. A script's lines run one a
+    tick from the start (comment lines wait a tick)."""
     env = dict(os.environ, DRESSUP_FRAME_STATS="1", SDL_AUDIODRIVER="dummy")
     log = tempfile.TemporaryFile(mode="w+")
+    extra = []
+    if script:
+        lines = tempfile.NamedTemporaryFile(mode="w", suffix=".txt", delete=False)
+        # long enough to outlast the measurement
+        lines.write(script + "#\n" * 24 * (SETTLE_SECONDS + IDLE_SECONDS + 10))
+        lines.close()
+        extra = ["--script", lines.name]
     proc = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", play, "play",
-                             "--scenes", scenes, "--window", "1280x800", "--ads", "none"],
+                             "--scenes", scenes, "--window", "1280x800", "--ads", "none"] + extra,
                             env=env, stdout=log, stderr=log)
     pid = find_child(proc.pid, play)
     if pid is None:
@@ -73,6 +81,8 @@ def idle_play(play, scenes):
     finally:
         os.kill(pid, signal.SIGTERM)
         proc.wait(timeout=30)
+        if script:
+            os.unlink(extra[1])
     log.seek(0)
     text = log.read()
     m = re.search(r"frames drawn (\d+), last at (\d+) ms", text)
@@ -104,6 +114,9 @@ def rows(play, scenes):
     frames, _, rate, share = idle_play(play, scenes)
     out.append(("idle, animated: frames drawn a second", rate, None, "figure"))
     out.append(("idle, animated: share of one core", share, ANIMATED_SHARE, "share"))
+    _, _, rate, share = idle_play(play, scenes, "run\n#\n#\nclick btns/ok\n")
+    out.append(("idle, done view: frames drawn a second", rate, None, "figure"))
+    out.append(("idle, done view: share of one core", share, ANIMATED_SHARE, "share"))
     with tempfile.TemporaryDirectory() as tmp:
         still = os.path.join(tmp, "scenes")
         still_scenes(scenes, still)

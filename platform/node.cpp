@@ -53,10 +53,9 @@ void Node::gotoAndStop(int frame) {
   change([&] { currentFrame_ = frame; });
 }
 
-void Node::advanceFrame() {
+void Node::advanceFrame(std::uint64_t tick) {
   if (!playing_ || frameCount_ < 2) return;
-  if (++heldTicks_ < hold_) return;
-  heldTicks_ = 0;
+  if (tick % static_cast<std::uint64_t>(hold_) != 0) return;
   change([&] { currentFrame_ = currentFrame_ % frameCount_ + 1; });
 }
 

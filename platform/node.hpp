@@ -3,6 +3,7 @@
 // tree's observer (the stage), which decides what to redraw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,8 +66,9 @@ class Node {
   void gotoAndStop(int frame);  // clamped to 1..frameCount
   bool playing() const { return playing_; }
   void setPlaying(bool playing) { playing_ = playing; }
-  // A playing clip's step on a tick, looping; each frame shows for `hold` ticks.
-  void advanceFrame();
+  // A playing clip's step on the stage's tick number `tick`, looping; each frame shows for
+  // `hold` ticks, and clips of one hold step on the same ticks, so they redraw together.
+  void advanceFrame(std::uint64_t tick = 0);
   int hold() const { return hold_; }
   void setHold(int ticks) { hold_ = ticks < 1 ? 1 : ticks; }
 
@@ -149,7 +151,6 @@ class Node {
   int frameCount_ = 0;
   int currentFrame_ = 1;
   int hold_ = 1;
-  int heldTicks_ = 0;
   Tint tint_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1;
   Matrix fixed_;

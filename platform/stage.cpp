@@ -75,10 +75,10 @@ bool Stage::onTick(HandlerId id, std::function<void()> handler) {
 
 namespace {
 
-void advancePlaying(Node& node) {
+void advancePlaying(Node& node, std::uint64_t tick) {
   if (!node.visible()) return;
-  if (node.playing()) node.advanceFrame();
-  for (const auto& c : node.children()) advancePlaying(*c);
+  if (node.playing()) node.advanceFrame(tick);
+  for (const auto& c : node.children()) advancePlaying(*c, tick);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void advancePlaying(Node& node) {
 void Stage::tick() {
   const auto handlers = tickHandlers_;
   for (const auto& t : handlers) t.handler();
-  advancePlaying(*this);
+  advancePlaying(*this, ++ticks_);
 }
 
 namespace {

@@ -91,6 +91,7 @@ class Stage : public Node, private TreeObserver {
   };
   std::vector<TickSubscription> tickHandlers_;
   Node* modal_ = nullptr;
+  std::uint64_t ticks_ = 0;  // ticks so far: held clips step on multiples of their hold
   bool dirty_ = true;
   bool full_ = true;
   bool invalidated_ = true;

@@ -335,9 +335,10 @@ class DollScene:
                 flags.append(El("path", {"d": f"M{num(x - 22)},{num(y)} L{num(x + 22)},{num(y)} L{num(x)},{num(y + 46)} Z",
                                          "fill": colours[k % len(colours)], "stroke": "#ffffff", "stroke-width": "3"}))
         glow = El("ellipse", {"cx": num(cx), "cy": "650", "rx": "170", "ry": "30", "fill": "#ffffff", "fill-opacity": "0.5"})
-        pieces = [life.clip(d, life.confetti, (x, 330), (90, 480)) for x in (cx - 300, cx - 190, cx + 190, cx + 300)]
-        stars = [life.clip(d, life.twinkle, (x, y), (120, 120)) for x, y in ((cx - 250, 620), (cx + 250, 620))]
-        return [d.g(None, glow, *flags, *pieces, *stars, transform=f"translate({num(-ox)},{num(-oy)})")]
+        # A column of confetti over twinkling stars on each side of the doll: two boxes to redraw.
+        pieces = [life.clip(d, life.confetti_and_stars, (x, 380), (120, 540), hold=2 * life.HOLD, frames=12)
+                  for x in (cx - 250, cx + 250)]
+        return [d.g(None, glow, *flags, *pieces, transform=f"translate({num(-ox)},{num(-oy)})")]
 
     def build(self):
         d, t = self.doc, self.t

@@ -6,7 +6,7 @@ import math
 from svgkit import El, num
 
 FRAMES = 6
-HOLD = "4"          # 24 fps ticks / 4: six frames a second
+HOLD = 6            # 24 fps ticks / 6: four frames a second
 
 
 def _star(x, y, r, fill, k=0.45):
@@ -160,10 +160,19 @@ def confetti(i, w, h):
     for k in range(5):
         y = -h / 2 + ((i / FRAMES + k / 5) % 1) * h
         x = (k - 2) * w / 6 + 8 * math.sin(_phase(i) + k)
-        a = 60 * i + 40 * k
+        a = 60 * i + 40 * k  # i may be a fraction: clips of more frames draw between phases
         out.append(El("rect", {"x": "-9", "y": "-5", "width": "18", "height": "10", "fill": colours[k],
                                "transform": f"translate({num(x)},{num(y)}) rotate({num(a)})"}))
     return out
+
+
+def confetti_and_stars(i, w, h):
+    """Confetti falling in the top of the box over stars twinkling at its foot: one clip, one
+    box to redraw."""
+    top = h * 0.72
+    fall = [El("g", {"transform": f"translate(0,{num(-h / 2 + top / 2)})"}, confetti(i, w, top))]
+    stars = [El("g", {"transform": f"translate(0,{num(h / 2 - (h - top) / 2)})"}, twinkle(i, w, h - top))]
+    return fall + stars
 
 
 # Each theme: its two animations, each (maker, centre, box). The boxes lie where the backdrop
@@ -185,12 +194,15 @@ THEMES = {
 }
 
 
-def clip(doc, maker, centre, box, label=None):
-    """A playing clip of FRAMES frames of `maker`, placed at `centre`."""
+def clip(doc, maker, centre, box, label=None, hold=HOLD, frames=FRAMES):
+    """A playing clip of `frames` frames of `maker` (which draws phases 0 to FRAMES), placed at
+    `centre`. Holds that are multiples of HOLD step on the same ticks as the rest, so they add no
+    frames of their own."""
     w, h = box
-    frames = [doc.g(None, *maker(i, w, h), dressup__frame=str(i + 1), hidden=i != 0) for i in range(FRAMES)]
-    return doc.g(label, *frames, transform=f"translate({num(centre[0])},{num(centre[1])})",
-                 dressup__playing="true", dressup__hold=HOLD)
+    groups = [doc.g(None, *maker(i / frames * FRAMES, w, h), dressup__frame=str(i + 1), hidden=i != 0)
+              for i in range(frames)]
+    return doc.g(label, *groups, transform=f"translate({num(centre[0])},{num(centre[1])})",
+                 dressup__playing="true", dressup__hold=str(hold))
 
 
 def backdrop_life(doc, theme):
