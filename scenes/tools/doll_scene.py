@@ -198,7 +198,7 @@ class DollScene:
         return self.doc.g(None, *els, transform=bbox_fit(viewbox, w, h, pad))
 
     def thumb(self, label, pos, size, viewbox, make, hidden):
-        return self.button(label, pos, size, lambda: [self.fitted(viewbox, size[0], size[1], make())], hidden)
+        return self.button(label, pos, size, lambda: [self.fitted(viewbox, size[0], size[1], make(), pad=7)], hidden)
 
     def icon(self, name, box, colour_map=None):
         p = self.P(f"icons/{name}")

@@ -36,7 +36,7 @@ def area(c0, r0, c1, r1, pad):
 # The doll stands in columns 4-6. Its origin is the centre of the face, so zoom grows the doll
 # about it; the done view moves it 210 units right, to the middle of the stage. It starts zoomed
 # in one step and a half, and its art is drawn at 1/START_SCALE, so both zoom buttons work at once.
-BODY_X, BODY_Y = cell(5, 0)[0], 148
+BODY_X, BODY_Y = cell(5, 0)[0], 142
 START_SCALE = 1.25
 DONE_SHIFT = 210
 

@@ -166,6 +166,29 @@ def confetti(i, w, h):
     return out
 
 
+def seaweed(i, w, h):
+    out = []
+    for k, dx in enumerate((-40, 0, 40)):
+        sway = 10 * math.sin(_phase(i) + k * 1.4)
+        d = f"M{num(dx)},{num(h / 2)} C{num(dx - 8)},{num(h / 6)} {num(dx + 8 + sway / 2)},{num(-h / 6)} {num(dx + sway)},{num(-h / 2 + 6)}"
+        out.append(El("path", {"d": d, "fill": "none", "stroke": ("#3aa05a", "#4ab06a", "#2a8a4a")[k],
+                               "stroke-width": "7", "stroke-linecap": "round"}))
+    return out
+
+
+def ball(i, w, h):
+    """A beach ball bouncing on the sand."""
+    t = (i % FRAMES) / FRAMES
+    y = h / 2 - 22 - (h - 44) * 4 * t * (1 - t)
+    a = 60 * i
+    out = [_ellipse(0, h / 2 - 4, 16, 4, fill="#000000", **{"fill-opacity": "0.15"}),
+           _circle(0, y, 20, fill="#ffffff", stroke="#3a6ab0", **{"stroke-width": "2"})]
+    for k, col in enumerate(("#e04a4a", "#f0c030", "#3a8ae0")):
+        out.append(El("path", {"d": "M0,0 L0,-20 A20,20 0 0,1 17.3,-10 Z", "fill": col,
+                               "transform": f"translate(0,{num(y)}) rotate({num(a + 120 * k)})"}))
+    return out
+
+
 def confetti_and_stars(i, w, h):
     """Confetti falling in the top of the box over stars twinkling at its foot: one clip, one
     box to redraw."""
@@ -179,16 +202,15 @@ def confetti_and_stars(i, w, h):
 # shows beside the doll: right of it above the done button, and on the ground below it.
 SIDE = ((640, 455), (64, 180))
 GROUND = ((340, 728), (140, 76))
-SKY = ((640, 455), (70, 180))
 THEMES = {
-    "beach": ((waves, GROUND), (balloons, SKY)),
+    "beach": ((waves, SIDE), (ball, GROUND)),
     "winter": ((snow, SIDE), (snow, GROUND)),
     "party": ((balloons, SIDE), (sparkles, GROUND)),
     "garden": ((butterfly, SIDE), (flowers, GROUND)),
     "night": ((twinkle, SIDE), (fireflies, GROUND)),
     "candy": ((sparkles, SIDE), (bubbles, GROUND)),
     "autumn": ((leaves, SIDE), (leaves, GROUND)),
-    "sea": ((bubbles, SIDE), (fish, GROUND)),
+    "sea": ((bubbles, SIDE), (seaweed, GROUND)),
     "space": ((twinkle, SIDE), (comet, GROUND)),
     "meadow": ((butterfly, SIDE), (flowers, GROUND)),
 }

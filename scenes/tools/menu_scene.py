@@ -40,6 +40,15 @@ def ring(w, h, colour, width):
     return card(w - width, h - width, "none", stroke=colour, **{"stroke-width": str(width)})
 
 
+def face_at(doc, face, x, y):
+    """A portrait's face alone (no card), its shapes placed at x, y: no group to tap."""
+    fit = face.attrs["transform"]
+    shapes = flatten([face])
+    for e in shapes:
+        e.attrs["transform"] = f"translate({num(x)},{num(y)}) {fit}" + (" " + e.attrs["transform"] if "transform" in e.attrs else "")
+    return shapes
+
+
 def flatten(els):
     out = []
     for e in els:
@@ -117,20 +126,23 @@ def build_house_ad(parts, dolls):
         a = i * 22.5
         kids.append(El("path", {"d": f"M{W // 2},400 L2100,370 L2100,430 Z", "fill": "#ffffff", "opacity": "0.22",
                                 "transform": f"rotate({a},{W // 2},400)"}))
-    # a row of hearts and stars instead of words
-    for i, x in enumerate(range(160, 1120, 120)):
+    # a row of hearts and stars instead of words, centred under the close button's row
+    for i, x in enumerate(range(200, 1161, 120)):
         if i % 2:
             kids.append(El("path", {"d": f"M{x},70 C{x-6},58 {x-26},60 {x-20},78 L{x},98 L{x+20},78 C{x+26},60 {x+6},58 {x},70 Z",
                                     "fill": "#ff5a9a", "stroke": "#ffffff", "stroke-width": "3"}))
         else:
             kids.append(El("path", {"d": f"M{x},54 L{x+7},72 L{x+26},73 L{x+11},85 L{x+16},104 L{x},93 L{x-16},104 L{x-11},85 L{x-26},73 L{x-7},72 Z",
                                     "fill": "#ffd04a", "stroke": "#ffffff", "stroke-width": "3"}))
-    box = (190, 210)
+    # The dolls stand together on one soft cloud, faces without frames: pictures, not buttons.
+    kids.append(El("rect", {"x": "100", "y": "150", "width": str(W - 200), "height": "540", "rx": "120",
+                            "fill": "#ffffff", "fill-opacity": "0.45"}))
+    box = (200, 228)
     for k, t in enumerate(dolls):
         col, row = k % 5, k // 5
-        x, y = 220 + col * 230, 290 + row * 260
-        frame, face = portrait(parts, t, doc, box, BG[t["back"]])
-        kids.append(doc.g(None, frame, face, ring(*box, "#ffffff", 6), transform=f"translate({x},{y})"))
+        x, y = 260 + col * 210 + (105 if row else 0) - 52, 300 + row * 240
+        _, face = portrait(parts, t, doc, box, "none")
+        kids.extend(face_at(doc, face, x, y))
     # the gentle part: stars twinkling between the cards and along the bottom
     for cx, cy in ((105, 420), (1255, 420), (450, 720), (910, 720)):
         kids.append(life.clip(doc, life.twinkle, (cx, cy), (120, 110)))
