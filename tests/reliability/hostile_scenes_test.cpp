@@ -37,8 +37,8 @@ std::vector<HostileFile> brokenCopies() {
     out.push_back({std::string("without_") + label, replaced(good, from, from + "x")});
   }
   // Body x on a number that does not read, and one too large for a double.
-  out.push_back({"bad_translate", replaced(good, "translate(420,150)", "translate(42x0,150)")});
-  out.push_back({"huge_translate", replaced(good, "translate(420,150)", "translate(1e999,150)")});
+  out.push_back({"bad_translate", replaced(good, "translate(470,142)", "translate(47x0,142)")});
+  out.push_back({"huge_translate", replaced(good, "translate(470,142)", "translate(1e999,142)")});
   out.push_back({"bad_variant", replaced(good, "dressup:variant=\"A\"", "dressup:variant=\"Z\"")});
   out.push_back(
       {"other_variant", replaced(good, "dressup:variant=\"A\"", "dressup:variant=\"B\"")});
