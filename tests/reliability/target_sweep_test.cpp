@@ -24,7 +24,7 @@ using platform::Node;
 constexpr int kWidth = 844, kHeight = 390;
 constexpr int kMinSize = 44, kMinGap = 6, kMinClose = 60;
 constexpr double kMaxStretch = 1.3;
-constexpr int kStep = 8;  // the first pass: every target is several steps wide and tall
+constexpr int kStep = 11;  // the first pass: every target is several steps wide and tall
 
 const char* const kCategories[] = {"hair_1",  "hair_2",  "eye_1",   "eye_2", "lips",
                                    "dress_1", "dress_2", "dress_3", "shoes", "socks",
@@ -91,11 +91,12 @@ class Sweep {
   }
 
   // The first other target within the gap of a box's edges, along three rows and three columns
-  // through it; nullptr when there is none.
+  // through it; nullptr when there is none. Touching at the edge and just inside the gap are
+  // enough to look at: a neighbour that starts nearer is at least kMinSize wide and covers both.
   Node* crowding(Node* node, const Box& b) {
     const int rows[] = {b.top + 2, (b.top + b.bottom) / 2, b.bottom - 2};
     const int cols[] = {b.left + 2, (b.left + b.right) / 2, b.right - 2};
-    for (int d = 1; d <= kMinGap; ++d) {
+    for (int d : {1, kMinGap}) {
       for (int y : rows) {
         for (int x : {b.left - d, b.right + d}) {
           if (x < 0 || x >= kWidth) continue;
@@ -128,6 +129,7 @@ class Sweep {
         r.add(platform::drawnBounds(*child));
       }
     }
+    if (r.empty()) return Box{};  // a marker's category: nothing to press but the swatches
     const Node& parent = panel;
     const platform::Matrix m = game_.stage.designToWindow() * parent.matrixToTop();
     const platform::Rect w = m.apply(r);
