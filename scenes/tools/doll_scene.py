@@ -130,19 +130,20 @@ class DollScene:
                             *self.face_art("doll/body", "shade")))
         kids.append(d.g("pant_1", *self.art("doll/pant_1", garment_map(t["pant1"], "#f4f0e0"))))
         kids.append(d.g("pant", *self.art("doll/pant", garment_map(t["pant"], "#f0d050"))))
-        kids.append(d.g("socks", *[d.g(f"socks_{i}", *self.garment("socks", it), hidden=True)
+        off = PRESS["takeoff"]  # a worn item tapped on the doll comes off
+        kids.append(d.g("socks", *[d.g(f"socks_{i}", *self.garment("socks", it), hidden=True, dressup__sound=off)
                                    for i, it in enumerate(t["socks"], 1)]))
-        kids.append(d.g("shoes", *[d.g(f"shoes_{i}", *self.garment("shoes", it), hidden=i != 1)
+        kids.append(d.g("shoes", *[d.g(f"shoes_{i}", *self.garment("shoes", it), hidden=i != 1, dressup__sound=off)
                                    for i, it in enumerate(t["shoes"], 1)]))
         worn_top = worn_bottom = 1 if v == "B" else 0
         worn_one = {"A": 1, "B": 0, "C": 4}[v]
         # Bottoms, then one-pieces, then tops: a dress picked over a skirt covers it, and a top
         # picked over a dress shows at once.
-        kids.append(d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom)
+        kids.append(d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom, dressup__sound=off)
                                      for i, it in enumerate(t["bottoms"], 1)]))
-        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one)
+        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one, dressup__sound=off)
                                      for i, it in enumerate(t["onepieces"], 1)]))
-        kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top)
+        kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top, dressup__sound=off)
                                   for i, it in enumerate(t["tops"], 1)]))
         if v in "AC":
             kids.append(d.g("head", *self.face_art("doll/head")))
@@ -172,7 +173,7 @@ class DollScene:
         worn_acc = 1 if v == "B" else 2
         for i, name in enumerate(t["accs"], 1):
             sub = "a" if (v == "B" and i == 1) else None
-            kids.append(d.g(f"accs_{i}", *self.acc(name, sub), hidden=i != worn_acc))
+            kids.append(d.g(f"accs_{i}", *self.acc(name, sub), hidden=i != worn_acc, dressup__sound=off))
             if v == "B" and i == 1:
                 kids.append(d.g("accs_7", *self.acc(name, "b")))
         shrink_leaves(kids, 1 / lay.START_SCALE)

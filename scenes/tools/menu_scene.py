@@ -108,8 +108,9 @@ def build_menu(parts, dolls):
         px, py = lay.launcher_pos(k)
         flat = name in CLIP_LAUNCHERS
         looks = launcher_states(doc, parts, t, flat)
-        extra = {} if flat else {"dressup__kind": "button", "dressup__sound": PRESS["launcher"]}
-        root.add(doc.g(name, *looks, transform=f"translate({num(px)},{num(py)})", **extra))
+        kind = None if flat else "button"
+        root.add(doc.g(name, *looks, transform=f"translate({num(px)},{num(py)})", dressup__kind=kind,
+                       dressup__sound=PRESS["launcher"]))
     return root
 
 
