@@ -100,11 +100,11 @@ with tempfile.TemporaryDirectory() as tmp:
                                 'dressup:music="nowhere'),
          "/reel5f.svg:2: sound \"nowhere", None, None, 0),
         ("an outer scene larger than any window",
-         lambda d: replace_text(os.path.join(d, "menu.svg"), 'viewBox="0 0 1280 800"',
+         lambda d: replace_text(os.path.join(d, "menu.svg"), 'viewBox="0 0 1360 800"',
                                 'viewBox="0 0 30000 30000"'),
          "/menu.svg:2: the design size 30000x30000 is not from 1 to 16384", "", "", 1),
         ("an outer scene smaller than a pixel",
-         lambda d: replace_text(os.path.join(d, "menu.svg"), 'viewBox="0 0 1280 800"',
+         lambda d: replace_text(os.path.join(d, "menu.svg"), 'viewBox="0 0 1360 800"',
                                 'viewBox="0 0 0.5 0.5"'),
          "/menu.svg:2: the design size 0.5x0.5 is not from 1 to 16384", "", "", 1),
     ]
