@@ -157,11 +157,11 @@ def fireflies(i, w, h):
 def confetti(i, w, h):
     out = []
     colours = ("#ff5a9a", "#ffd04a", "#4ac0f0", "#7ae070", "#b07ae0")
-    for k in range(5):
-        y = -h / 2 + ((i / FRAMES + k / 5) % 1) * h
-        x = (k - 2) * w / 6 + 8 * math.sin(_phase(i) + k)
+    for k in range(8):
+        y = -h / 2 + ((i / FRAMES + k / 8) % 1) * h
+        x = ((k * 3) % 8 - 3.5) * w / 9 + 8 * math.sin(_phase(i) + k)
         a = 60 * i + 40 * k  # i may be a fraction: clips of more frames draw between phases
-        out.append(El("rect", {"x": "-9", "y": "-5", "width": "18", "height": "10", "fill": colours[k],
+        out.append(El("rect", {"x": "-9", "y": "-5", "width": "18", "height": "10", "fill": colours[k % len(colours)],
                                "transform": f"translate({num(x)},{num(y)}) rotate({num(a)})"}))
     return out
 
