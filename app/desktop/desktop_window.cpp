@@ -25,9 +25,6 @@ void DesktopWindow::WindowDeleter::operator()(SDL_Window* window) const {
 DesktopWindow::~DesktopWindow() = default;
 
 bool DesktopWindow::open(const std::string& title, int width, int height, std::string& error) {
-  // The window surface itself, not a texture behind it: an update then sends only the damaged
-  // rectangles, where a texture would be uploaded and composed whole for every frame.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
   if (!window_) {
