@@ -233,7 +233,7 @@ ClickPlan plan(Click kind) {
 void advertTurns(benchmark::State& state, Game& game) {
   app::App& app = game.app();
   platform::HouseSdk sdk(app.loop(), app.stage(), app.files(), app.mixer(), app.runtime().classes,
-                         platform::HouseSdk::Options{0, 0});
+                         platform::HouseSdk::Options{0, 0, 0});
   platform::HouseSdk* house = &sdk;
   for (auto _ : state) {
     state.PauseTiming();
