@@ -9,6 +9,7 @@
 #include "platform/ads/fake_sdk.hpp"
 #include "platform/ads/house_sdk.hpp"
 #include "platform/ads/none_sdk.hpp"
+#include "platform/ads/web_sdk.hpp"
 #include "platform/loader.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "shell/register.hpp"
@@ -23,7 +24,8 @@ std::uint64_t freshSeed() {
 }
 
 App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
-         std::unique_ptr<platform::FileSource> files)
+         std::unique_ptr<platform::FileSource> files,
+         std::unique_ptr<platform::AdPlacementApi> placement)
     : options_(options),
       stage_(std::make_unique<platform::Stage>()),
       files_(files ? std::move(files) : std::make_unique<platform::DiskFileSource>(options.scenes)),
@@ -48,10 +50,18 @@ App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
           platform::HouseSdk::Options{options.houseAdDelayMs, options.houseAdIntervalMs,
                                       options.houseAdGraceMs});
       break;
+    case AdsKind::Web: {
+      // The house advert's pacing, so that a player sees adverts as seldom on either.
+      platform::WebSdk::Options pacing;
+      pacing.minIntervalMs = options.houseAdIntervalMs;
+      ads_ = std::make_unique<platform::WebSdk>(loop_, *mixer_, std::move(placement), pacing);
+      break;
+    }
   }
   runtime_ = std::make_unique<platform::Runtime>(
       platform::Runtime{loop_, *stage_, *mixer_, random_, *ads_, *files_, classes_,
-                        platform::AdSettings{DRESSUP_AD_APP_ID, DRESSUP_AD_INTERSTITIAL_ID}});
+                        options.adSettings.value_or(
+                            platform::AdSettings{DRESSUP_AD_APP_ID, DRESSUP_AD_INTERSTITIAL_ID})});
 }
 
 App::~App() {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ads/ad_placement_api.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
@@ -23,7 +25,8 @@ class Loader;
 
 namespace app {
 
-enum class AdsKind { Fake, House, None };
+// Web: the page's ad placement API (the browser build).
+enum class AdsKind { Fake, House, None, Web };
 
 struct AppOptions {
   std::string scenes = "scenes";  // the scenes folder
@@ -32,6 +35,8 @@ struct AppOptions {
   std::int64_t houseAdDelayMs = 1500;       // from a request to the advert being loaded
   std::int64_t houseAdIntervalMs = 180000;  // at most one show per interval
   std::int64_t houseAdGraceMs = 120000;     // none this long after the first request
+  // The identifiers, when a front end has them from elsewhere than the build (the page).
+  std::optional<platform::AdSettings> adSettings;
 };
 
 // A seed for a player's game, so that every session shuffles differently (scripts and tests pass
@@ -40,9 +45,11 @@ std::uint64_t freshSeed();
 
 class App {
  public:
-  // A null mixer or file source gets the headless one (NullMixer, the scenes folder on disk).
+  // A null mixer or file source gets the headless one (NullMixer, the scenes folder on disk); a
+  // null placement API, a page without one.
   explicit App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer = nullptr,
-               std::unique_ptr<platform::FileSource> files = nullptr);
+               std::unique_ptr<platform::FileSource> files = nullptr,
+               std::unique_ptr<platform::AdPlacementApi> placement = nullptr);
   ~App();
 
   // Reads the outer scene `menu`, puts it on the stage and constructs its root class, whose
