@@ -31,7 +31,7 @@ build() {
   for dir in ads sounds; do
     [ -d "scenes/$dir" ] && cp -r "scenes/$dir" "$SITE/scenes/"
   done
-  node web/site.mjs "$SITE"
+  node web/site.mjs "$SITE" --ads build-web/ad_settings.json
 }
 
 # Caddy from Debian: precompressed files, types and caching headers from web/Caddyfile. Its own

@@ -1,8 +1,10 @@
 // Finishes the site that tools/web.sh lays out in build/web: the app icons drawn from the start
 // scene's launcher portrait (rsvg-convert), the first screen's preloads in the page, the build's
-// file list in the service worker, and a .br and a .gz beside each file that they make smaller.
-//   node web/site.mjs SITE                finish the site
-//   node web/site.mjs first-screen SITE   list the files the first screen fetches
+// advert settings in the page, the build's file list in the service worker, and a .br and a .gz
+// beside each file that they make smaller.
+//   node web/site.mjs SITE [--ads SETTINGS]  finish the site (SETTINGS: the build's
+//                                            ad_settings.json; without it, the house advert)
+//   node web/site.mjs first-screen SITE      list the files the first screen fetches
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -102,6 +104,47 @@ function writePreloads(site) {
   fs.writeFileSync(page, html.replace(marker, lines.join('\n')));
 }
 
+const POLICY_META = /(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(">)/;
+
+// The page's policy, widened for the network's script alone: its origin (and the further ones the
+// build names) may serve scripts, be fetched from, show images and be framed. Nothing else is.
+export function advertPolicy(policy, { script, origins = [] }) {
+  const allowed = [new URL(script).origin, ...origins];
+  const directives = new Map(policy.split(';').map((d) => d.trim()).filter(Boolean)
+      .map((d) => { const [name, ...sources] = d.split(/\s+/); return [name, sources]; }));
+  const fallback = directives.get('default-src') || [];
+  for (const name of ['script-src', 'connect-src', 'img-src', 'frame-src']) {
+    // The page frames nothing of its own.
+    const sources = directives.get(name) || (name === 'frame-src' ? [] : fallback);
+    directives.set(name, [...sources.filter((v) => v !== "'none'"), ...allowed]);
+  }
+  return [...directives].map(([name, sources]) => [name, ...sources].join(' ')).join('; ');
+}
+
+const attribute = (text) => String(text).replace(/&/g, '&amp;').replace(/"/g, '&quot;')
+    .replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+// What the game reads at start-up to pick its advert SDK (app/web/web_ad_placement.cpp), and the
+// policy that admits the network's script: only in a build whose SDK is the network's. A house
+// build's page stays as it is.
+export function applyAdverts(site, settings) {
+  if (!settings || !settings.sdk || settings.sdk === 'house') return;
+  const page = path.join(site, 'index.html');
+  let html = fs.readFileSync(page, 'utf8');
+  const policy = html.match(POLICY_META);
+  if (!policy) throw new Error(`${page}: no Content-Security-Policy meta to write the adverts by`);
+  let meta = `<meta name="dressup-ads" content="${attribute(settings.sdk)}"`;
+  if (settings.sdk === 'web') {
+    for (const key of ['application', 'unit', 'script', 'queue']) {
+      if (!settings[key]) throw new Error(`advert settings: no ${key} for the web SDK`);
+      meta += ` data-${key}="${attribute(settings[key])}"`;
+    }
+    html = html.replace(POLICY_META, (all, open, content, close) =>
+      open + attribute(advertPolicy(content, settings)) + close);
+  }
+  fs.writeFileSync(page, html.replace(POLICY_META, (all) => `${all}\n${meta}>`));
+}
+
 const sha256 = (file) => createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 
 // Every file the game can load goes into the list; the build's name is a hash of the list, so a
@@ -136,7 +179,10 @@ async function compress(site) {
   }));
 }
 
-async function main([command, site]) {
+async function main(args) {
+  const at = args.indexOf('--ads');
+  const settings = at >= 0 ? JSON.parse(fs.readFileSync(args.splice(at, 2)[1], 'utf8')) : null;
+  let [command, site] = args;
   if (command === 'first-screen' && site) {
     const first = firstScreen(site);
     for (const f of [...first.page, ...first.module, ...first.scenes, ...first.sounds]) {
@@ -145,9 +191,10 @@ async function main([command, site]) {
     return;
   }
   site = command;
-  if (!site) throw new Error('usage: node web/site.mjs SITE | first-screen SITE');
+  if (!site) throw new Error('usage: node web/site.mjs SITE [--ads SETTINGS] | first-screen SITE');
   drawIcons(site);
   writePreloads(site);
+  applyAdverts(site, settings);
   const build = writeServiceWorker(site);
   await compress(site);
   console.log(`site: ${site}/ (build ${build})`);

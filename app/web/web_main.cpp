@@ -14,9 +14,11 @@
 #include "app/frame_clock.hpp"
 #include "app/pointer_input.hpp"
 #include "app/web/page_status.hpp"
+#include "app/web/web_ad_placement.hpp"
 #include "app/web/web_file_source.hpp"
 #include "app/web/web_mixer.hpp"
 #include "platform/ads/house_sdk.hpp"
+#include "platform/ads/web_sdk.hpp"
 #include "platform/render/canvas2d/canvas2d_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
 
@@ -35,7 +37,16 @@ class WebGame {
     files_ = files.get();
     AppOptions options;
     options.seed = freshSeed();
-    app_ = std::make_unique<App>(options, std::move(mixer), std::move(files));
+    // The advert SDK by the name the build wrote into the page.
+    PageAdverts adverts = readPageAdverts();
+    options.ads = adverts.kind;
+    std::unique_ptr<platform::AdPlacementApi> placement;
+    if (adverts.kind == AdsKind::Web) {
+      options.adSettings = adverts.ids;
+      placement = std::make_unique<WebAdPlacement>(adverts.script, adverts.queue);
+    }
+    app_ = std::make_unique<App>(options, std::move(mixer), std::move(files), std::move(placement));
+    webAds_ = dynamic_cast<platform::WebSdk*>(&app_->ads());
     pointer_ = std::make_unique<PointerInput>(*app_);
   }
 
@@ -62,7 +73,8 @@ class WebGame {
 
   // One animation frame of the page, at `nowMs` on its clock.
   void frame(double nowMs) {
-    if (!clock_) return;
+    // Paused while the network's advert covers the page; the clock catches up after it.
+    if (!clock_ || paused()) return;
     if (watch_.mayRead(app_->sceneLoading())) readArrivals();
     clock_->advanceTo(nowMs);
     const bool drew = draw();
@@ -70,6 +82,10 @@ class WebGame {
   }
 
   void pointer(int phase, double x, double y) {
+    if (paused()) {
+      pointer_->cancel();
+      return;
+    }
     const platform::Point p{x, y};
     switch (phase) {
       case 0:
@@ -99,10 +115,12 @@ class WebGame {
   std::string sceneName() const { return started_ ? app_->sceneName() : std::string{}; }
   bool adShown() const {
     auto* house = dynamic_cast<platform::HouseSdk*>(&app_->ads());
-    return house && house->shown();
+    return (house && house->shown()) || paused();
   }
 
  private:
+  bool paused() const { return webAds_ && webAds_->onShow(); }
+
   void applySize() {
     if (started_ && canvas_.width() > 0 && canvas_.height() > 0) {
       app_->stage().setWindowSize(canvas_.width(), canvas_.height());
@@ -131,6 +149,7 @@ class WebGame {
   WebMixer* mixer_ = nullptr;
   WebFileSource* files_ = nullptr;
   std::unique_ptr<App> app_;
+  platform::WebSdk* webAds_ = nullptr;
   std::unique_ptr<PointerInput> pointer_;
   platform::Canvas2dCanvas canvas_;
   bool started_ = false;

@@ -68,7 +68,6 @@ class WebSdk : public InterstitialSdk, private AdPlacementApi::Listener {
   Options options_;
   std::vector<std::pair<HandlerId, AdLoadedHandler>> handlers_;
   std::string unitId_;
-  bool scriptAsked_ = false;
   std::optional<bool> soundSent_;  // the sound state the API was last told
   bool apiReady_ = false;
   bool announced_ = false;  // ad-loaded raised, break not placed yet
