@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { advertChecks } from './e2e/adverts.mjs';
 import { serve, serveLikeWebSh } from './e2e/servers.mjs';
 import { writeServiceWorker } from './site.mjs';
 
@@ -622,8 +623,11 @@ async function screenshots(driver, site, dir) {
   await server.close();
 }
 
+// What the advert checks (web/e2e/adverts.mjs) use of this file.
+const kit = { check, can, settle, tap, openGame, sceneIs, DESIGN, STRICT_POLICY,
+              places: { TOPS, SOUND, LAUNCHER_3, LAUNCHER_4 } };
 const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, safeAreas,
-                 safari, slowSwitch, offline, phone };
+                 safari, slowSwitch, offline, phone, ...advertChecks(kit) };
 const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };
 if (!DRIVERS[browser]) {
   console.error(`web/e2e.mjs: --browser is one of ${Object.keys(DRIVERS).join(', ')}`);
