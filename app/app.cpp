@@ -2,6 +2,7 @@
 // whose start-up requests the start scene (delivered by the loop later, as in play).
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -51,9 +52,9 @@ App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
                                       options.houseAdGraceMs});
       break;
     case AdsKind::Web: {
-      // The house advert's pacing, so that a player sees adverts as seldom on either.
+      // Never more often than the house advert: a player sees adverts as seldom on either.
       platform::WebSdk::Options pacing;
-      pacing.minIntervalMs = options.houseAdIntervalMs;
+      pacing.minIntervalMs = std::max(pacing.minIntervalMs, options.houseAdIntervalMs);
       ads_ = std::make_unique<platform::WebSdk>(loop_, *mixer_, std::move(placement), pacing);
       break;
     }
