@@ -132,9 +132,9 @@ export function advertChecks(kit) {
           tag.childDirected === '1' && /^\d+s$/.test(tag.frequencyHint) &&
           hint >= CHILD_INTERVAL_S && tag.crossOrigin === 'anonymous', JSON.stringify(tag));
     check('no personalised advertising is asked for', first.nonPersonalised === 1);
-    check('adConfig asks for preloaded breaks with the game\'s sound on',
-          JSON.stringify(first.configs) ===
-          JSON.stringify([{ preloadAdBreaks: 'on', sound: 'on', onReady: 'function' }]),
+    const [config, ...more] = first.configs;
+    check('adConfig asks for preloaded breaks with the game\'s sound on', more.length === 0 &&
+          config.preloadAdBreaks === 'on' && config.sound === 'on' && config.onReady === 'function',
           JSON.stringify(first.configs));
 
     await tap(s, P.TOPS);
