@@ -55,6 +55,7 @@ App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
       // Never more often than the house advert: a player sees adverts as seldom on either.
       platform::WebSdk::Options pacing;
       pacing.minIntervalMs = std::max(pacing.minIntervalMs, options.houseAdIntervalMs);
+      pacing.graceMs = std::max(pacing.graceMs, options.houseAdGraceMs);
       ads_ = std::make_unique<platform::WebSdk>(loop_, *mixer_, std::move(placement), pacing);
       break;
     }

@@ -625,7 +625,7 @@ async function screenshots(driver, site, dir) {
 
 // What the advert checks (web/e2e/adverts.mjs) use of this file.
 const kit = { check, can, settle, tap, openGame, sceneIs, DESIGN, STRICT_POLICY,
-              places: { TOPS, SOUND, LAUNCHER_3, LAUNCHER_4 } };
+              AD_GRACE_MS, places: { TOPS, SOUND, LAUNCHER_3, LAUNCHER_4 } };
 const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, safeAreas,
                  safari, slowSwitch, offline, phone, ...advertChecks(kit) };
 const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };

@@ -11,7 +11,6 @@ import { serve } from './servers.mjs';
 import { applyAdverts, writeServiceWorker } from '../site.mjs';
 
 const standInDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'stand-in');
-const GRACE_MS = 121000;  // no advert in the first two minutes after the first launcher tap
 const RETRY_MS = 30000;   // after a break that showed no advert (platform/ads/web_sdk.hpp)
 const CHILD_INTERVAL_S = 180;  // the house advert's cap: the network is told no less
 
@@ -92,7 +91,7 @@ export function advertChecks(kit) {
           kit.STRICT_POLICY));
     await tap(s, P.LAUNCHER_3);
     await sceneIs(s, 'reel3f');
-    await s.fastForward(GRACE_MS);
+    await s.fastForward(kit.AD_GRACE_MS);
     await tap(s, P.TOPS);
     const house = await s.waitFor(() => Module.adShown(), null, 5000).then(() => true, () => false);
     const away = await foreign(s);
@@ -141,7 +140,7 @@ export function advertChecks(kit) {
     check('no break in the first two minutes', (await stand(s)).breaks.length === 0);
 
     // A viewed advert: silent and paused under it, the game as it was after it.
-    const viewed = await breakAfter(s, GRACE_MS, { status: 'viewed', advert: true });
+    const viewed = await breakAfter(s, kit.AD_GRACE_MS, { status: 'viewed', advert: true });
     check('after them a click places a break at the natural pause, named by the unit',
           viewed && viewed.type === 'next' && viewed.name === settings.unit, JSON.stringify(viewed));
     const covered = await s.waitFor(() => adStandIn.showing, null, 3000).then(() => true, () => false);
@@ -235,7 +234,7 @@ export function advertChecks(kit) {
       await tap(s, P.TOPS);
       await tap(s, P.LAUNCHER_3);
       await sceneIs(s, 'reel3f');
-      await s.fastForward(GRACE_MS);
+      await s.fastForward(kit.AD_GRACE_MS);
       await settle(s);
       await tap(s, P.TOPS);
       await new Promise((r) => setTimeout(r, 500));
@@ -315,7 +314,7 @@ export function advertChecks(kit) {
     await tap(s, P.TOPS);
     await tap(s, P.LAUNCHER_4);
     await sceneIs(s, 'reel4f');
-    await s.fastForward(GRACE_MS);
+    await s.fastForward(kit.AD_GRACE_MS);
     await tap(s, P.TOPS);
     await new Promise((r) => setTimeout(r, 500));
     check('offline, the network\'s build plays without adverts',
