@@ -92,6 +92,7 @@ export function advertChecks(kit) {
     await tap(s, P.LAUNCHER_3);
     await sceneIs(s, 'reel3f');
     await s.fastForward(kit.AD_GRACE_MS);
+    await settle(s);  // the game's clock moves on at its next frame
     await tap(s, P.TOPS);
     const house = await s.waitFor(() => Module.adShown(), null, 5000).then(() => true, () => false);
     const away = await foreign(s);
@@ -315,6 +316,7 @@ export function advertChecks(kit) {
     await tap(s, P.LAUNCHER_4);
     await sceneIs(s, 'reel4f');
     await s.fastForward(kit.AD_GRACE_MS);
+    await settle(s);  // the game's clock moves on at its next frame
     await tap(s, P.TOPS);
     await new Promise((r) => setTimeout(r, 500));
     check('offline, the network\'s build plays without adverts',
