@@ -32,6 +32,7 @@ const TOP_2 = [260, 188];         // brder/dress_1_2: the green top
 const SWATCH_22 = [1142, 294];    // brder/c_22: offsets (255, 0, 0)
 const ON_TOP = [450, 328];        // a flat area of the doll's top
 const SOUND = [134, 718];         // _on, shown while sound plays
+const DONE = [638, 612];          // btns/ok: the done view
 const LAUNCHER_1 = [554, 718];    // reel1f
 const LAUNCHER_3 = [722, 718];    // reel3f
 const LAUNCHER_4 = [806, 718];    // reel4f
@@ -527,6 +528,56 @@ async function offline(driver, site) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
+// The page's tasks longer than 50 ms from now on, kept for playedTimings().
+async function watchLongTasks(s) {
+  await s.evaluate(() => {
+    window.dressupLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.dressupLongTasks.push(e.duration);
+    }).observe({ type: 'longtask' });
+  });
+}
+
+// From a tap to the frame after the one it drew, measured in the page: the tap's pointerup,
+// then two animation frames (the game draws in the first).
+async function tapToScreen(s, at) {
+  await s.evaluate(() => {
+    window.dressupTapToScreen = new Promise((resolve) => {
+      document.getElementById('game').addEventListener('pointerup', () => {
+        const tapped = performance.now();
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - tapped)));
+      }, { once: true, capture: true });
+    });
+  });
+  await s.tap(...css(s, at));
+  return Math.round(await s.evaluate(() => window.dressupTapToScreen));
+}
+
+// A phone's timings while playing, as text for the timing line: the done view from tap to
+// screen, a launcher switch to a scene already fetched, and the longest task on the page's main
+// thread since watchLongTasks (reported, not asserted).
+async function playedTimings(s) {
+  // An advert that came up over the game on its own: out of the way.
+  const noAdvert = async () => {
+    if (await s.evaluate(() => Module.adShown())) await tap(s, AD_CLOSE);
+  };
+  await noAdvert();
+  const done = await tapToScreen(s, DONE);
+  await noAdvert();
+  await tap(s, LAUNCHER_4);
+  await sceneIs(s, 'reel4f', 20000);
+  await settle(s);
+  await noAdvert();
+  const begin = Date.now();
+  await s.tap(...css(s, LAUNCHER_1));  // fetched before: from the cache
+  await sceneIs(s, 'reel1f', 20000);
+  await settle(s);
+  const cached = Date.now() - begin;
+  const longest = await s.evaluate(() => Math.max(0, ...window.dressupLongTasks));
+  return `; the done view ${done} ms from tap to screen; a launcher switch from cache ` +
+         `${cached} ms; the longest main-thread task since the start ${Math.round(longest)} ms`;
+}
+
 // Through the server of `tools/web.sh serve`: what it sends, and how long a phone on a slow
 // network waits (reported, not asserted: browser timings vary with the machine).
 async function phone(driver) {
@@ -574,19 +625,21 @@ async function phone(driver) {
                  sounds: bytes(entries.filter((e) => e.name.includes('/sounds/'))),
                  files: entries.length };
       });
-      let switchMs = NaN;
+      let switchMs = NaN, played = '';
       if (width > height) {
+        await watchLongTasks(s);
         const begin = Date.now();
         await s.tap(...css(s, LAUNCHER_1));
         await sceneIs(s, 'reel1f', 20000);
         await settle(s);
         switchMs = Date.now() - begin;
+        played = await playedTimings(s);
       }
       console.log(`time ${name}, 1.6 Mbps, 150 ms, 4x CPU: first progress paint ` +
                   `${Math.round(t.paint)} ms, first drawn doll ${Math.round(t.drawn)} ms ` +
                   `(aim: 2500), ${Math.round(t.bytes / 1024)} KB in ${t.files} requests before it ` +
                   `(${Math.round(t.sounds / 1024)} KB of them sounds)` +
-                  (width > height ? `; a launcher switch ${switchMs} ms` : ''));
+                  (width > height ? `; a launcher switch ${switchMs} ms${played}` : ''));
       await s.close();
     }
   }
