@@ -137,6 +137,11 @@ void LayeredFrame::trimSpares() {
   std::sort(spares_.begin(), spares_.end(),
             [](const auto& a, const auto& b) { return imageBytes(*a) < imageBytes(*b); });
   while (!spares_.empty() && layerBytes() > kMemoryBudget) spares_.pop_back();
+  // Then the layers kept under a cover (the advert): drawn again when they show.
+  for (Layer& layer : layers_) {
+    if (layerBytes() <= kMemoryBudget) break;
+    if (layer.hidden) layer.image.reset();
+  }
 }
 
 std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color background,

@@ -32,8 +32,8 @@ class LayeredFrame {
   bool hasPendingWork() const;
   void finishPendingWork(const Stage& stage);
 
-  // The bytes the layer images hold now, spare ones included; kept within kMemoryBudget but
-  // for the layers of one frame.
+  // The bytes the layer images hold now, spare ones and those under a cover included; kept
+  // within kMemoryBudget but for the layers on show.
   std::size_t layerBytes() const;
   std::size_t layerCount() const { return layers_.size(); }
   static constexpr std::size_t kMemoryBudget = 48u << 20;
