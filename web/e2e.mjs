@@ -489,7 +489,9 @@ async function offline(driver, site) {
   const next = writeServiceWorker(second);
   server.root = second;
   const menuText = () => s.evaluate(() => fetch('scenes/menu.svg').then((r) => r.text()));
-  await s.reopen(server.url);
+  // In the same tab: WebKit runs a site's service workers in the process of one of its pages,
+  // and a closed tab's process takes a worker still installing with it.
+  await s.goto(server.url);
   await openGame(s, server.url);
   const waiting = await s.waitFor(() => navigator.serviceWorker.getRegistration()
       .then((r) => !!(r && r.waiting)), null, 30000).then(() => true, () => false);

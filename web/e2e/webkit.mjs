@@ -114,12 +114,15 @@ async function session(display, root, { width, height, scale = 1 }) {
   // What the page kept before it goes away.
   const collect = () => run(() => 0).catch(() => {});
 
-  // The browser's window is its viewport (no toolbar).
+  // The browser's window is its viewport (no toolbar). The page may learn of the new size a
+  // little after the window has it.
   async function fitWindow() {
     await send('POST', '/window/rect', { width, height });
-    const inner = await run(() => [innerWidth, innerHeight]);
-    if (inner[0] !== width || inner[1] !== height) {
-      throw new Error(`the WebKit window is ${inner.join('x')}, not ${width}x${height}`);
+    for (let i = 0; ; i++) {
+      const inner = await run(() => [innerWidth, innerHeight]);
+      if (inner[0] === width && inner[1] === height) return;
+      if (i > 100) throw new Error(`the WebKit window is ${inner.join('x')}, not ${width}x${height}`);
+      await sleep(50);
     }
   }
   await fitWindow().catch(async (e) => {
