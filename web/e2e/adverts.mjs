@@ -284,7 +284,6 @@ export function advertChecks(kit) {
 
   // The offline copy keeps the build's own files only; offline the game plays without adverts.
   async function networkOffline(driver, site) {
-    if (!kit.can(driver, 'offline', 'the network build\'s offline checks')) return;
     const standIn = await serveStandIn();
     const { dir } = adSite(site, standIn);
     const server = await serve(dir);
@@ -309,7 +308,7 @@ export function advertChecks(kit) {
           kept.filter((u) => !u.startsWith(server.url)).join(', '));
     server.down = true;
     standIn.down = true;
-    await s.setOffline(true);
+    if (kit.can(driver, 'offline', 'the browser\'s own offline switch')) await s.setOffline(true);
     await s.reload();
     await openGame(s, server.url);
     await tap(s, P.TOPS);
