@@ -80,10 +80,22 @@ bool inside(const platform::Node& node, const platform::Node& ancestor) {
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(App& app, std::ostream& out, Hooks hooks)
-    : app_(app), out_(out), hooks_(std::move(hooks)) {}
+ScriptDriver::ScriptDriver(App& app, std::ostream& out, std::ostream& err, std::string who,
+                           Hooks hooks)
+    : app_(app), out_(out), err_(err), who_(std::move(who)), hooks_(std::move(hooks)) {
+  app_.loop().setAbsorbedObserver([this](std::string_view what) {
+    out_.flush();
+    err_ << who_ << ": line " << lineNumber_ << ": an event failed"
+         << (what.empty() ? std::string() : ": " + shown(what)) << "\n";
+  });
+}
+
+ScriptDriver::~ScriptDriver() {
+  app_.loop().setAbsorbedObserver({});
+}
 
 bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
+  lineNumber_ = lineNumber;
   const auto w = words(line);
   if (w.empty() || w[0].front() == '#') return true;
   const std::string_view cmd = w[0];
@@ -260,7 +272,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
 
 int runScript(App& app, std::istream& in, std::ostream& out, std::ostream& err,
               const ScriptDriver::Hooks& hooks) {
-  ScriptDriver driver(app, out, hooks);
+  ScriptDriver driver(app, out, err, "dressup script", hooks);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -1,5 +1,6 @@
 // The script language of the headless driver: one command a line, output on standard output,
-// an error stops the script with the line's number. Also replayed inside the real window.
+// an error stops the script with the line's number. An event that failed (absorbed by the loop)
+// is told on the error stream with the line it came in. Also replayed inside the real window.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,11 @@ class ScriptDriver {
     std::function<void(int width, int height)> resize;
   };
 
-  ScriptDriver(App& app, std::ostream& out, Hooks hooks);
+  // `who` opens every line on `err` ("dressup script").
+  ScriptDriver(App& app, std::ostream& out, std::ostream& err, std::string who, Hooks hooks);
+  ~ScriptDriver();
+  ScriptDriver(const ScriptDriver&) = delete;
+  ScriptDriver& operator=(const ScriptDriver&) = delete;
 
   // Runs one line; false (with error() set) stops the script.
   bool runLine(std::string_view line, int lineNumber);
@@ -28,8 +33,11 @@ class ScriptDriver {
  private:
   App& app_;
   std::ostream& out_;
+  std::ostream& err_;
+  std::string who_;
   Hooks hooks_;
   std::string error_;
+  int lineNumber_ = 0;  // the line under way, or the last one
 };
 
 // Runs a whole script from a stream; returns the exit status (0, or 1 on an error).

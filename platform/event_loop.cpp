@@ -2,6 +2,7 @@
 // Nothing here waits: the front end decides when to move the clock.
 #include "platform/event_loop.hpp"
 
+#include <exception>
 #include <limits>
 
 #include "platform/node.hpp"
@@ -40,13 +41,25 @@ void EventLoop::cancel(TimerId id) {
 
 void EventLoop::deliver(const Task& task) {
   ++depth_;
+  // A failing handler ends its own event only; the game goes on.
   try {
     task();
+  } catch (const std::exception& e) {
+    absorbed(e.what());
   } catch (...) {
-    // A failing handler ends its own event only; the game goes on.
+    absorbed("");
   }
   --depth_;
   if (depth_ == 0) freeRetired();
+}
+
+void EventLoop::absorbed(std::string_view what) noexcept {
+  if (!absorbedObserver_) return;
+  try {
+    absorbedObserver_(what);
+  } catch (...) {
+    // Telling of a failure must not become one.
+  }
 }
 
 bool EventLoop::hasDueTimer() const {

@@ -1,5 +1,6 @@
 // The one event loop: posted tasks in order, and timers on a clock that the front end (or the
-// headless driver) moves on. An exception escaping a task is absorbed here and the app goes on.
+// headless driver) moves on. An exception escaping a task is absorbed here and the app goes on;
+// an observer may be told of it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -40,9 +42,16 @@ class EventLoop {
   // Runs one task with the absorbing guard (also used for events that come from outside).
   void deliver(const Task& task);
 
+  // Told of every exception the guard absorbs, with its message ("" when it is no
+  // std::exception): the headless driver reports them, tests check that none came. One at a
+  // time; an empty function stops the telling.
+  using AbsorbedObserver = std::function<void(std::string_view what)>;
+  void setAbsorbedObserver(AbsorbedObserver observer) { absorbedObserver_ = std::move(observer); }
+
  private:
   bool hasDueTimer() const;
   void freeRetired();
+  void absorbed(std::string_view what) noexcept;
 
   std::int64_t now_ = 0;
   std::deque<Task> tasks_;
@@ -51,6 +60,7 @@ class EventLoop {
   TimerId nextId_ = 1;
   std::vector<std::unique_ptr<Node>> retired_;
   int depth_ = 0;
+  AbsorbedObserver absorbedObserver_;
 };
 
 }  // namespace platform

@@ -168,7 +168,7 @@ int DesktopGame::run(std::istream* script) {
       return window_.screenshot(file, error);
     };
     hooks.resize = [this](int width, int height) { window_.setSize(width, height); };
-    driver_ = std::make_unique<ScriptDriver>(app_, std::cout, hooks);
+    driver_ = std::make_unique<ScriptDriver>(app_, std::cout, std::cerr, "dressup play", hooks);
   }
   followWindowSize();
   FrameClock clock(app_);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/click_dispatch.hpp"
 #include "platform/event_loop.hpp"
@@ -44,14 +46,24 @@ TEST(EventLoop, ATimerSetByATimerFallsDueOnItsOwnTime) {
   EXPECT_EQ(at, (std::vector<std::int64_t>{10, 15}));
 }
 
-TEST(EventLoop, AnExceptionEndsItsOwnEventOnly) {
+TEST(EventLoop, AnExceptionEndsItsOwnEventOnlyAndIsTold) {
   EventLoop loop;
   int ran = 0;
+  std::vector<std::string> told;
+  loop.setAbsorbedObserver([&](std::string_view what) {
+    told.emplace_back(what);
+    throw std::logic_error("an observer that fails too");
+  });
   loop.post([] { throw std::runtime_error("boom"); });
   loop.post([] { throw 42; });
   loop.post([&] { ++ran; });
   EXPECT_NO_THROW(loop.runPending());
   EXPECT_EQ(ran, 1);
+  EXPECT_EQ(told, (std::vector<std::string>{"boom", ""}));
+  loop.setAbsorbedObserver({});
+  loop.post([] { throw std::runtime_error("unheard"); });
+  EXPECT_NO_THROW(loop.runPending());
+  EXPECT_EQ(told.size(), 2u);
 }
 
 TEST(EventLoop, RetiredNodesLiveUntilTheTaskEnds) {
