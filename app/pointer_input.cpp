@@ -4,7 +4,6 @@
 
 #include "app/app.hpp"
 #include "platform/click_dispatch.hpp"
-#include "platform/hit_test.hpp"
 #include "platform/node.hpp"
 
 namespace app {
@@ -33,15 +32,6 @@ bool inTree(platform::Node& top, const platform::Node* node) {
 
 }  // namespace
 
-platform::Node* PointerInput::targetAt(platform::Point windowPixel) {
-  platform::Stage& stage = app_.stage();
-  const platform::Point design = stage.windowToDesign(windowPixel);
-  // While an advert is on show, only it takes clicks.
-  platform::Node* top = stage.modal() ? stage.modal() : &stage;
-  const platform::Point local = top == &stage ? design : top->matrixToTop().inverse().apply(design);
-  return platform::hitTest(*top, local);
-}
-
 platform::Node* PointerInput::pressedNode() {
   if (!downTarget_ || !inTree(app_.stage(), downTarget_)) return nullptr;
   return downTarget_;
@@ -56,7 +46,7 @@ void PointerInput::down(platform::Point windowPixel) {
   if (active_) return;  // one pointer at a time
   active_ = true;
   app_.loop().deliver([&] {
-    downTarget_ = targetAt(windowPixel);
+    downTarget_ = app_.stage().targetAt(windowPixel);
     showPressed(true);
   });
 }
@@ -64,7 +54,7 @@ void PointerInput::down(platform::Point windowPixel) {
 void PointerInput::move(platform::Point windowPixel) {
   if (!active_ || !downTarget_) return;
   // A button dragged off shows up again, and down once the pointer is back over it.
-  app_.loop().deliver([&] { showPressed(targetAt(windowPixel) == downTarget_); });
+  app_.loop().deliver([&] { showPressed(app_.stage().targetAt(windowPixel) == downTarget_); });
 }
 
 void PointerInput::up(platform::Point windowPixel) {
@@ -74,8 +64,8 @@ void PointerInput::up(platform::Point windowPixel) {
     showPressed(false);
     platform::Node* pressed = pressedNode();
     downTarget_ = nullptr;
-    if (pressed && targetAt(windowPixel) == pressed) {
-      platform::dispatchClick(*pressed, &app_.mixer());
+    if (pressed && app_.stage().targetAt(windowPixel) == pressed) {
+      platform::dispatchClick(app_.loop(), *pressed, &app_.mixer());
     }
   });
 }

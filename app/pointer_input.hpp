@@ -24,7 +24,6 @@ class PointerInput {
   bool active() const { return active_; }
 
  private:
-  platform::Node* targetAt(platform::Point windowPixel);
   // The pressed node, when it is still in the tree (a scene switch may have freed it).
   platform::Node* pressedNode();
   void showPressed(bool pressed);

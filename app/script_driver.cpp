@@ -11,7 +11,6 @@
 #include "app/app.hpp"
 #include "platform/ads/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
-#include "platform/hit_test.hpp"
 #include "platform/root_class.hpp"
 
 namespace app {
@@ -140,7 +139,7 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
     return "/" + platform::pathFrom(app_.stage(), node);
   };
   auto deliverClick = [&](platform::Node& target) {
-    app_.loop().deliver([&] { platform::dispatchClick(target, &app_.mixer()); });
+    platform::dispatchClick(app_.loop(), target, &app_.mixer());
   };
 
   platform::EventLoop& loop = app_.loop();
@@ -167,17 +166,15 @@ bool ScriptDriver::runLine(std::string_view line, int lineNumber) {
     if (!node) return fail("no node \"" + shown(w[1]) + "\"");
     if (!node->shownInTree()) {
       out_ << "hidden " << w[1] << "\n";
-    } else if (!stage.modal() || inside(*node, *stage.modal())) {
+    } else if (stage.modal() && !inside(*node, *stage.modal())) {
+      out_ << "blocked " << w[1] << "\n";  // the advert on show takes every click
+    } else {
       deliverClick(*node);
     }
   } else if (cmd == "tap") {
     double x = 0, y = 0;
     if (!arity(2, 2) || !number(w[1], x) || !number(w[2], y)) return malformed();
-    const platform::Point design = stage.windowToDesign({x, y});
-    platform::Node* top = stage.modal() ? stage.modal() : &stage;
-    const platform::Point local =
-        top == &stage ? design : top->matrixToTop().inverse().apply(design);
-    platform::Node* target = platform::hitTest(*top, local);
+    platform::Node* target = stage.targetAt({x, y});
     if (!target) {
       out_ << "tap none\n";
     } else {

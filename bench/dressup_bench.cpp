@@ -21,7 +21,6 @@
 #include "platform/ads/house_sdk.hpp"
 #include "platform/click_dispatch.hpp"
 #include "platform/drawn_bounds.hpp"
-#include "platform/hit_test.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
 #include "platform/render/layered_frame.hpp"
@@ -148,7 +147,7 @@ class Game {
     return *n;
   }
   void click(platform::Node& target) {
-    app_->loop().deliver([&] { platform::dispatchClick(target, &app_->mixer()); });
+    platform::dispatchClick(app_->loop(), target, &app_->mixer());
     app_->loop().runPending();
   }
   // What the desktop window does when the stage is dirty, and then while it waits for input
@@ -328,9 +327,10 @@ void BM_FullRedraw(benchmark::State& state, const char* scene, Size size) {
 void BM_HitTest(benchmark::State& state, const char* scene) {
   Game game(scene, {1280, 800});
   const platform::Rect box = platform::drawnBounds(game.node("brder/c_22"));
-  const platform::Point at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  const platform::Point at = game.stage().designToWindow().apply(
+      platform::Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
   for (auto _ : state) {
-    platform::Node* target = platform::hitTest(game.stage(), at);
+    platform::Node* target = game.stage().targetAt(at);
     if (!target) state.SkipWithError("the tap hits nothing");
     benchmark::DoNotOptimize(target);
   }

@@ -13,7 +13,6 @@
 #include "platform/click_dispatch.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
-#include "platform/hit_test.hpp"
 #include "platform/mixer.hpp"
 #include "platform/node.hpp"
 #include "platform/random.hpp"
@@ -81,10 +80,9 @@ inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, 
   for (int i = 0; i < clicks; ++i) {
     platform::Node* target = nullptr;
     if (rng() % 4 == 0) {
-      // A tap at a point of the design area, through hit testing.
+      // A tap at a point of the window (the design area at its own size), as a player's.
       std::uniform_real_distribution<double> ux(-10, width + 10), uy(-10, height + 10);
-      platform::Node* top = stage.modal() ? stage.modal() : &stage;
-      target = platform::hitTest(*top, {ux(rng), uy(rng)});
+      target = stage.targetAt({ux(rng), uy(rng)});
     } else {
       // The tree may have changed in the last click: never keep nodes across one.
       shown.clear();
@@ -92,7 +90,7 @@ inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, 
       if (!shown.empty()) target = shown[rng() % shown.size()];
     }
     if (target) {
-      loop.deliver([&] { platform::dispatchClick(*target, &mixer); });
+      platform::dispatchClick(loop, *target, &mixer);
       ++result.clicks;
     }
     if (rng() % 16 == 0) {

@@ -5,10 +5,13 @@
 
 namespace platform {
 
+class EventLoop;
 class Node;
 class Mixer;
 
-// Plays the sound of the nearest group on the path that has one, then runs the handlers.
-void dispatchClick(Node& target, Mixer* mixer = nullptr);
+// Plays the sound of the nearest group on the path that has one, then runs the handlers. The
+// click is one event of `loop`, whoever calls: a node a handler takes off the tree lives until
+// the click is over, and an exception ends this click only (the loop absorbs it).
+void dispatchClick(EventLoop& loop, Node& target, Mixer* mixer = nullptr);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/drawn_bounds.hpp"
+#include "platform/hit_test.hpp"
 
 namespace platform {
 
@@ -63,6 +64,13 @@ Matrix Stage::designToWindow() const {
 
 Point Stage::windowToDesign(Point windowPixel) const {
   return designToWindow().inverse().apply(windowPixel);
+}
+
+Node* Stage::targetAt(Point windowPixel) {
+  const Point design = windowToDesign(windowPixel);
+  if (!modal_) return hitTest(*this, design);
+  // The modal node is tested in its own units: through its matrix (the advert is stretched).
+  return hitTest(*modal_, modal_->matrixToTop().inverse().apply(design));
 }
 
 bool Stage::onTick(HandlerId id, std::function<void()> handler) {

@@ -41,6 +41,9 @@ class Stage : public Node, private TreeObserver {
   // While a modal node (a full-screen advert) is set, clicks reach only it and its insides.
   void setModal(Node* node) { modal_ = node; }
   Node* modal() const { return modal_; }
+  // The node a click at a window pixel lands on: hit testing in design units, inside the modal
+  // node alone while one is set. nullptr when nothing is hit. Every front end taps through it.
+  Node* targetAt(Point windowPixel);
 
   // Per-frame tick: subscribed handlers run, then playing clips advance.
   bool onTick(HandlerId id, std::function<void()> handler);

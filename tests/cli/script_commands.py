@@ -103,6 +103,12 @@ HOUSE_CASES = [
      "run\nclick /reel2f\nrun\nwait 120000\nclick btns/dress_1\nwait 1600\nget /close\ntap 40 760\n"
      "click /close\nrun\ntap 40 760\n",
      "/close visible=1 frame=0 tint=0,0,0 x=1268 y=84 scale=1,1\ntap /\ntap btns/backs\n"),
+    ("a click on the game or the menu under the advert is blocked; its close button is not",
+     "run\nclick /reel2f\nrun\nwait 120000\nclick btns/dress_1\nwait 1600\nclick btns/dress_1\n"
+     "click /reel3f\nclick brder/dress_2_1\nclick /close\nclick btns/dress_2\nscene\n"
+     "get brder/dress_2_1\n",
+     "blocked btns/dress_1\nblocked /reel3f\nhidden brder/dress_2_1\nreel2f\n"
+     "brder/dress_2_1 visible=1 frame=0 tint=0,0,0 x=260 y=82 scale=1,1\n"),
 ]
 
 # Scripts that must stop with exit status 1 and name the line.

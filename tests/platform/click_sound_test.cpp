@@ -54,7 +54,7 @@ TEST(ClickSound, TheNearestGroupWithASoundPlaysIt) {
     ASSERT_NE(target, nullptr) << r.target;
     EXPECT_EQ(target->name(), r.target);
     const std::size_t before = mixer.history().size();
-    dispatchClick(*target, &mixer);
+    dispatchClick(loop, *target, &mixer);
     if (*r.sound) {
       ASSERT_EQ(mixer.history().size(), before + 1) << r.target << ": one sound a click";
       EXPECT_EQ(mixer.history().back().sound, r.sound) << r.target;

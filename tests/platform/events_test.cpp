@@ -81,6 +81,7 @@ TEST(EventLoop, RetiredNodesLiveUntilTheTaskEnds) {
 }
 
 TEST(Click, BubblesFromTheTargetToTheTopInOrder) {
+  EventLoop loop;
   auto top = clip("stage");
   Node& scene = top->addChild(clip("scene"));
   Node& bar = scene.addChild(clip("btns"));
@@ -93,11 +94,12 @@ TEST(Click, BubblesFromTheTargetToTheTopInOrder) {
     });
   }
   button.onClick({&button, "second"}, [&](const ClickEvent&) { order.push_back("ok2"); });
-  dispatchClick(button);
+  dispatchClick(loop, button);
   EXPECT_EQ(order, (std::vector<std::string>{"ok<ok", "ok2", "btns<ok", "scene<ok", "stage<ok"}));
 }
 
 TEST(Click, AHandlerSubscribedOnTheWayRunsWhenTheClickGetsThere) {
+  EventLoop loop;
   auto top = clip("shell");
   Node& launcher = top->addChild(clip("launcher"));
   int ahead = 0, behind = 0;
@@ -105,20 +107,46 @@ TEST(Click, AHandlerSubscribedOnTheWayRunsWhenTheClickGetsThere) {
     top->onClick({top.get(), "trigger"}, [&](const ClickEvent&) { ++ahead; });
     launcher.onClick({&launcher, "late"}, [&](const ClickEvent&) { ++behind; });
   });
-  dispatchClick(launcher);
+  dispatchClick(loop, launcher);
   EXPECT_EQ(ahead, 1) << "the ancestor not yet reached runs it";
   EXPECT_EQ(behind, 0) << "the node already reached does not";
-  dispatchClick(launcher);
+  dispatchClick(loop, launcher);
   EXPECT_EQ(ahead, 2) << "subscribed once, it runs once per click";
   EXPECT_EQ(behind, 1);
 }
 
-TEST(Click, AThrowingHandlerIsAbsorbedAtTheLoop) {
+TEST(Click, AThrowingHandlerEndsItsClickAtTheLoop) {
   EventLoop loop;
+  std::vector<std::string> absorbed;
+  loop.setAbsorbedObserver([&](std::string_view what) { absorbed.emplace_back(what); });
   auto top = clip("top");
   Node& n = top->addChild(clip("n"));
+  int reachedTop = 0;
   n.onClick({&n, "bad"}, [](const ClickEvent&) { throw std::runtime_error("x"); });
-  EXPECT_NO_THROW(loop.deliver([&] { dispatchClick(n); }));
+  top->onClick({top.get(), "after"}, [&](const ClickEvent&) { ++reachedTop; });
+  EXPECT_NO_THROW(dispatchClick(loop, n));
+  EXPECT_EQ(absorbed, (std::vector<std::string>{"x"}));
+  EXPECT_EQ(reachedTop, 0) << "the rest of the path is that click's";
+}
+
+// Whoever calls, a node a handler takes off the tree (and retires) lives until the click is
+// over, so the handlers further up still run on live nodes.
+TEST(Click, ANodeRetiredOnTheWayLivesUntilTheClickEnds) {
+  EventLoop loop;
+  auto top = clip("top");
+  Node& scene = top->addChild(clip("scene"));
+  Node& button = scene.addChild(std::make_unique<Node>(NodeKind::Button, "close"));
+  std::vector<std::string> order;
+  button.onClick({&button, "close"}, [&](const ClickEvent&) {
+    order.push_back("close");
+    loop.retire(top->removeChild(scene));
+  });
+  scene.onClick({&scene, "up"}, [&](const ClickEvent& e) {
+    order.push_back(e.currentTarget->name() + "<" + e.target->name());
+  });
+  dispatchClick(loop, button);
+  EXPECT_EQ(order, (std::vector<std::string>{"close", "scene<close"}));
+  EXPECT_TRUE(top->children().empty());
 }
 
 TEST(Stage, ExactFitMapsWindowPixelsToDesignUnitsPerAxis) {

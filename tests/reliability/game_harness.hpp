@@ -23,7 +23,6 @@
 #include "platform/click_dispatch.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
-#include "platform/hit_test.hpp"
 #include "platform/loader.hpp"
 #include "platform/mixer.hpp"
 #include "platform/node.hpp"
@@ -101,6 +100,7 @@ class Game {
  public:
   explicit Game(std::uint64_t seed = 1, SdkMaker makeSdk = {})
       : seeded_(seed), random_(seeded_), sdk_(makeSdk ? makeSdk(*this) : fake(loop)) {
+    loop.setAbsorbedObserver([this](std::string_view) { ++absorbed; });
     for (const auto& [path, bytes] : shippedFiles()) files.put(path, bytes);
     shell::registerShell(classes_);
     dressup::registerDressup(classes_);
@@ -147,17 +147,10 @@ class Game {
 
   // A click on a node as the loop delivers it; false when something escaped a handler.
   bool click(platform::Node& target) {
-    bool clean = true;
-    loop.deliver([&] {
-      try {
-        platform::dispatchClick(target, &mixer);
-      } catch (...) {
-        clean = false;
-        throw;
-      }
-    });
+    const long before = absorbed;
+    platform::dispatchClick(loop, target, &mixer);
     ++clicks;
-    return clean;
+    return absorbed == before;
   }
   // A tap at a window pixel, as the front ends make it: the stage's mapping, hit testing on the
   // modal node while one is up. Returns false when something escaped a handler.
@@ -167,13 +160,7 @@ class Game {
     return target ? click(*target) : true;
   }
   // What a tap at a window pixel would click, without clicking it.
-  platform::Node* targetAt(double x, double y) {
-    const platform::Point design = stage.windowToDesign({x, y});
-    platform::Node* top = stage.modal() ? stage.modal() : &stage;
-    const platform::Point local =
-        top == &stage ? design : top->matrixToTop().inverse().apply(design);
-    return platform::hitTest(*top, local);
-  }
+  platform::Node* targetAt(double x, double y) { return stage.targetAt({x, y}); }
   bool launch(const std::string& launcher) {
     platform::Node* n = outer_->childNamed(launcher);
     EXPECT_NE(n, nullptr) << launcher;
@@ -201,6 +188,7 @@ class Game {
   SlowFiles files{loop};
   platform::NullMixer mixer{loop, files};
   long clicks = 0, taps = 0, switches = 0;  // switches: launcher clicks, however made
+  long absorbed = 0;                        // exceptions that escaped a handler
   std::string lastLaunched;
   // Which game and which completed load: what cached node pointers are good for.
   const long id = nextId();

@@ -85,7 +85,7 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
   game.loop().runPending();
   platform::Node* launcher = game.outerRoot()->childNamed(v.scene);
   ASSERT_NE(launcher, nullptr);
-  game.loop().deliver([&] { platform::dispatchClick(*launcher); });
+  platform::dispatchClick(game.loop(), *launcher);
   game.loop().runPending();
   ASSERT_EQ(game.sceneName(), v.scene);
 
@@ -115,7 +115,7 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
         target->setPressed(!target->pressed());
       } else {
         target->setPressed(false);
-        platform::dispatchClick(*target, &game.mixer());
+        platform::dispatchClick(game.loop(), *target, &game.mixer());
       }
     });
     game.loop().advance(100);

@@ -66,11 +66,12 @@ TEST(AdvertTrigger, EachFailingStepIsAbsorbed) {
     s.loop.runPending();
     s.fake->failStep(kSteps[failing]);
 
-    EXPECT_NO_THROW(platform::dispatchClick(s.launcher("reel6f"), &s.mixer));
+    s.clickLauncher("reel6f");
     s.loop.runPending();
     EXPECT_EQ(s.load().contentName(), "reel6f");
-    EXPECT_NO_THROW(platform::dispatchClick(s.inScene("btn"), &s.mixer));
+    s.click(s.inScene("btn"));
     EXPECT_FALSE(s.inScene("shirt").visible());
+    EXPECT_EQ(s.absorbed, std::vector<std::string>{}) << "the trigger absorbs it, not the loop";
 
     std::vector<int> expected;
     for (std::size_t i = 0; i < std::size(kSteps); ++i) expected.push_back(i <= failing ? 2 : 0);
@@ -132,6 +133,7 @@ TEST(AdvertLoaded, AnErrorInsideTheHandlerIsTheLoopsToAbsorb) {
   s.clickLauncher("reel8f");
   s.fake->fill();
   EXPECT_NO_THROW(s.loop.runPending());
+  EXPECT_EQ(s.absorbed, std::vector<std::string>{"show refused"});
   EXPECT_EQ(s.fake->shows(), 1);
   EXPECT_EQ(s.load().contentName(), "reel8f");
 
@@ -148,15 +150,16 @@ TEST(AdvertNone, TheGameWorksInFullWithoutAnSdk) {
   s.loop.runPending();
   for (const std::string& name : launchers()) {
     SCOPED_TRACE(name);
-    EXPECT_NO_THROW(platform::dispatchClick(s.launcher(name), &s.mixer));
+    s.clickLauncher(name);
     s.loop.runPending();
     ASSERT_NE(s.scene(), nullptr);
     EXPECT_EQ(s.load().contentName(), name);
-    EXPECT_NO_THROW(platform::dispatchClick(s.inScene("btn"), &s.mixer));
+    s.click(s.inScene("btn"));
     EXPECT_FALSE(s.inScene("shirt").visible());
   }
   EXPECT_TRUE(s.outer->hasClickHandler({&s.reel(), "addedToStages"}));
   EXPECT_EQ(s.stage.children().size(), 1u);  // nothing shown over the app
+  EXPECT_EQ(s.absorbed, std::vector<std::string>{});
 }
 
 TEST(AdvertNone, EveryCallRaises) {

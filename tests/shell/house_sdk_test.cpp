@@ -103,7 +103,7 @@ TEST(HouseAdvert, GraceFirstThenAtMostOneShowPerInterval) {
   at(123000);  // shown 1500 after its request
   ASSERT_NE(house(s).shown(), nullptr);
   EXPECT_EQ(adLoaded, 1);
-  platform::dispatchClick(s.launcher("reel4f"), &s.mixer);
+  s.clickLauncher("reel4f");
   EXPECT_FALSE(house(s).loading());
   at(130000);
   s.click(*house(s).shown()->childNamed("close"));
@@ -153,19 +153,50 @@ TEST(HouseAdvert, ShowWithNothingLoadedRaises) {
   EXPECT_TRUE(s.stage.children().empty());
 }
 
+// Stretched over the stage, and tapped where the player sees it: a tap goes through the
+// advert's own matrix.
 TEST(HouseAdvert, StretchesItsDesignOverTheStage) {
   Shell s(houseSdk({.graceMs = 0}));
   std::string ad = fixture("house.svg");
   const std::string size = "width=\"1280\" height=\"800\" viewBox=\"0 0 1280 800\"";
   ad.replace(ad.find(size), size.size(), "width=\"640\" height=\"200\" viewBox=\"0 0 640 200\"");
+  const std::string place = "translate(1100,20)";
+  ad.replace(ad.find(place), place.size(), "translate(230,30)");  // centred at 300,100
   s.files.put("ads/house.svg", ad);
   s.start();
   s.loop.runPending();
   s.clickLauncher("reel5f");
   s.loop.advance(2000);
-  ASSERT_NE(house(s).shown(), nullptr);
-  EXPECT_DOUBLE_EQ(house(s).shown()->scaleX(), 2.0);
-  EXPECT_DOUBLE_EQ(house(s).shown()->scaleY(), 4.0);
+  Node* shown = house(s).shown();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_DOUBLE_EQ(shown->scaleX(), 2.0);
+  EXPECT_DOUBLE_EQ(shown->scaleY(), 4.0);
+  EXPECT_EQ(s.stage.targetAt({600, 400}), shown->childNamed("close"));
+  EXPECT_EQ(s.stage.targetAt({300, 100}), shown) << "its panel, under the close button unstretched";
+  EXPECT_EQ(s.stage.targetAt({50, 35}), shown) << "a launcher under it takes no tap";
+}
+
+// Whoever delivers it, a click on the close button takes the advert off the stage while the
+// click is still on its way up through the advert's nodes: they live until the click is over.
+TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
+  Shell s(houseSdk({.graceMs = 0}));
+  s.start();
+  s.loop.runPending();
+  s.clickLauncher("reel3f");
+  s.loop.advance(1500);
+  Node* ad = house(s).shown();
+  ASSERT_NE(ad, nullptr);
+  const std::string adName = ad->name();
+  std::vector<std::string> reached;
+  ad->onClick({&s, "probe"}, [&](const platform::ClickEvent& e) {
+    reached.push_back(e.currentTarget->name() + "<" + e.target->name());
+  });
+  platform::dispatchClick(s.loop, *ad->childNamed("close"), &s.mixer);  // no loop event around it
+  EXPECT_EQ(reached, (std::vector<std::string>{adName + "<close"}));
+  EXPECT_EQ(house(s).shown(), nullptr);
+  EXPECT_EQ(s.stage.modal(), nullptr);
+  EXPECT_EQ(s.stage.children().size(), 1u);
+  EXPECT_EQ(s.absorbed, std::vector<std::string>{});
 }
 
 // An advert file that cannot run is never shown, and the game goes on without it.

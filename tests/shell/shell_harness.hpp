@@ -101,6 +101,7 @@ inline const std::vector<std::string>& launchers() {
 class Shell {
  public:
   explicit Shell(SdkMaker makeSdk = fakeSdk()) {
+    loop.setAbsorbedObserver([this](std::string_view what) { absorbed.emplace_back(what); });
     shell::registerShell(classes);
     registerFakeDoll(classes, dolls);
     for (const auto& name : launchers()) files.put(name + ".svg", fixture("doll.svg"));
@@ -135,9 +136,7 @@ class Shell {
   platform::Node& inScene(const std::string& name) const { return *scene()->childNamed(name); }
 
   // A click as the front end delivers it: one event of the loop.
-  void click(platform::Node& target) {
-    loop.deliver([&] { platform::dispatchClick(target, &mixer); });
-  }
+  void click(platform::Node& target) { platform::dispatchClick(loop, target, &mixer); }
   void clickLauncher(const std::string& name) { click(launcher(name)); }
 
   platform::EventLoop loop;
@@ -151,6 +150,7 @@ class Shell {
   platform::FakeSdk* fake = nullptr;
   std::unique_ptr<platform::Runtime> runtime;
   platform::Node* outer = nullptr;
+  std::vector<std::string> absorbed;  // what escaped a handler, as the loop was told
 };
 
 }  // namespace shelltest

@@ -204,7 +204,8 @@ TEST(WebAdvert, AMissingOrFailingApiIsAbsorbed) {
   none.shell.clickLauncher("reel2f");
   none.shell.loop.runPending();
   none.shell.loop.advance(kGrace);
-  EXPECT_NO_THROW(none.click());
+  none.click();
+  EXPECT_EQ(none.shell.absorbed, std::vector<std::string>{});
   EXPECT_FALSE(none.sdk().isLoaded());
   EXPECT_FALSE(none.shell.inScene("shirt").visible());
 
@@ -219,7 +220,8 @@ TEST(WebAdvert, AMissingOrFailingApiIsAbsorbed) {
   Web refusing;
   refusing.page->refuse = true;
   refusing.playPastTheGrace();
-  EXPECT_NO_THROW(refusing.click());  // the show's error is the loop's to absorb
+  refusing.click();  // the show's error is the loop's to absorb
+  EXPECT_EQ(refusing.shell.absorbed, std::vector<std::string>{"adBreak is not a function"});
   EXPECT_EQ(refusing.sdk().lastStatus(), "refused");
   refusing.page->refuse = false;
   refusing.shell.loop.advance(kRetry);

@@ -104,6 +104,9 @@ std::unique_ptr<Node> makeRig(dressup::Variant v, const RigOptions& options) {
 
 DollRuntime::DollRuntime() {
   dressup::registerDressup(classes);
+  // The screen's handlers never fail: one that does fails the test, though the loop goes on.
+  loop.setAbsorbedObserver(
+      [](std::string_view what) { ADD_FAILURE() << "a click handler failed: " << what; });
 }
 
 DollRuntime::~DollRuntime() {
@@ -142,7 +145,7 @@ Node& DollRuntime::node(const std::string& path) const {
 bool DollRuntime::click(const std::string& path) {
   Node& target = node(path);
   if (!target.shownInTree()) return false;
-  platform::dispatchClick(target, &mixer);
+  platform::dispatchClick(loop, target, &mixer);
   loop.runPending();
   return true;
 }
