@@ -35,18 +35,6 @@ std::string formatNumber(double value) {
   return buf;
 }
 
-std::string quoted(std::string_view value) {
-  constexpr std::size_t kMax = 40;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < value.size() && i < kMax; ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    out += (c < 0x20 || c == 0x7f || c == '"') ? '?' : static_cast<char>(c);
-  }
-  if (value.size() > kMax) out += "...";
-  out += '"';
-  return out;
-}
-
 void Cursor::skipWs() {
   while (!atEnd() && isWs(s_[i_])) ++i_;
 }

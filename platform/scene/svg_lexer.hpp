@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/quoted.hpp"
+
 namespace platform::svg {
 
 // Larger magnitudes are refused: no scene needs them, and they keep the arithmetic finite.
@@ -17,8 +19,7 @@ bool isWs(char c);
 bool isDigit(char c);
 bool isAlpha(char c);
 std::string_view trim(std::string_view s);
-// An attribute value for a message: quoted, shortened, control characters replaced.
-std::string quoted(std::string_view value);
+using platform::quoted;
 // A number for a message: whole from 100 on (up to 10^9), else to three figures.
 std::string formatNumber(double value);
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/quoted.hpp"
 #include "platform/scene/scene_check.hpp"
 
 namespace platform {
@@ -201,6 +202,15 @@ TEST(CheckScene, RootClassChecksRunOnlyOnReadableFiles) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(validated, 1);
   EXPECT_EQ(formatProblem("f.svg", {0, "a\nb", true}), "f.svg: a?b");
+}
+
+// Outside text in a message, whoever quotes it: one line, and nothing in it can close the quotes.
+TEST(Messages, QuoteOutsideTextOneWay) {
+  EXPECT_EQ(platform::quoted("a\"b\\"), "\"a\\\"b\\\\\"");
+  EXPECT_EQ(platform::quoted("\n\x1b[2J\xc3"), "\"\\x0a\\x1b[2J\\xc3\"");
+  EXPECT_EQ(platform::quoted(std::string(45, 'x')),
+            "\"" + std::string(40, 'x') + "...\" (45 characters)");
+  EXPECT_EQ(platform::quoted("abcdef", 3), "\"abc...\" (6 characters)");
 }
 
 }  // namespace
