@@ -6,6 +6,7 @@
 #include "app/app.hpp"
 #include "app/commands.hpp"
 #include "app/options.hpp"
+#include "app/script_commands.hpp"
 #include "app/script_driver.hpp"
 
 namespace app {
@@ -16,15 +17,23 @@ int runScriptCommand(const Args& args) {
   options.ads = AdsKind::Fake;
   std::string file = "-";
   bool haveFile = false;
-  auto usage = [](const std::string& why) {
-    std::cerr << "dressup script: " << why
-              << "\nusage: dressup script [--scenes DIR] [--ads fake|house|none] [--seed N] "
-                 "[FILE|-]\n";
+  constexpr const char* kUsage =
+      "usage: dressup script [--scenes DIR] [--ads fake|house|none] [--seed N] [FILE|-]\n";
+  auto usage = [&](const std::string& why) {
+    std::cerr << "dressup script: " << why << "\n" << kUsage;
     return 2;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage
+                << "One command a line (# begins a comment). PATH is a node of the doll scene on "
+                   "show\n(body/tops/dress_1), /PATH one of the menu or of the advert on show "
+                   "(/reel3f).\n"
+                << scriptCommandHelp();
+      return 0;
+    }
     if (a == "--scenes" && hasValue) {
       options.scenes = args[++i];
     } else if (a == "--ads" && hasValue) {

@@ -1,12 +1,14 @@
-// The script language of the headless driver: one command a line, output on standard output,
-// an error stops the script with the line's number. An event that failed (absorbed by the loop)
-// is told on the error stream with the line it came in. Also replayed inside the real window.
+// The script language of the headless driver: one command a line (the table in
+// script_commands.hpp), output on standard output; an error stops the script with the line's
+// number, an event that failed (absorbed by the loop) is told on the error stream with the line
+// it came in. Also replayed inside the real window.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "app/script_commands.hpp"
 
 namespace app {
 
@@ -14,11 +16,7 @@ class App;
 
 class ScriptDriver {
  public:
-  // Hooks a front end gives: write the stage as drawn to a PNG; resize the window.
-  struct Hooks {
-    std::function<bool(const std::string& file, std::string& error)> screenshot;
-    std::function<void(int width, int height)> resize;
-  };
+  using Hooks = ScriptHooks;
 
   // `who` opens every line on `err` ("dressup script").
   ScriptDriver(App& app, std::ostream& out, std::ostream& err, std::string who, Hooks hooks);
