@@ -1,5 +1,5 @@
-// Pointer presses on the stage, delivered on the loop like every other event. A node pointer
-// kept between two events is only used after it has been found in the tree again.
+// Pointer presses on the stage, delivered on the loop like every other event. The pressed node is
+// found again by its identity at each event, never kept by address.
 #include "app/pointer_input.hpp"
 
 #include "app/app.hpp"
@@ -22,19 +22,10 @@ bool showsPress(const platform::Node& node) {
   return false;
 }
 
-bool inTree(platform::Node& top, const platform::Node* node) {
-  if (&top == node) return true;
-  for (const auto& child : top.children()) {
-    if (inTree(*child, node)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 platform::Node* PointerInput::pressedNode() {
-  if (!downTarget_ || !inTree(app_.stage(), downTarget_)) return nullptr;
-  return downTarget_;
+  return downTarget_ ? app_.stage().findId(downTarget_) : nullptr;
 }
 
 void PointerInput::showPressed(bool pressed) {
@@ -46,7 +37,8 @@ void PointerInput::down(platform::Point windowPixel) {
   if (active_) return;  // one pointer at a time
   active_ = true;
   app_.loop().deliver([&] {
-    downTarget_ = app_.stage().targetAt(windowPixel);
+    platform::Node* target = app_.stage().targetAt(windowPixel);
+    downTarget_ = target ? target->id() : 0;
     showPressed(true);
   });
 }
@@ -54,7 +46,10 @@ void PointerInput::down(platform::Point windowPixel) {
 void PointerInput::move(platform::Point windowPixel) {
   if (!active_ || !downTarget_) return;
   // A button dragged off shows up again, and down once the pointer is back over it.
-  app_.loop().deliver([&] { showPressed(app_.stage().targetAt(windowPixel) == downTarget_); });
+  app_.loop().deliver([&] {
+    const platform::Node* over = app_.stage().targetAt(windowPixel);
+    showPressed(over && over->id() == downTarget_);
+  });
 }
 
 void PointerInput::up(platform::Point windowPixel) {
@@ -63,7 +58,7 @@ void PointerInput::up(platform::Point windowPixel) {
   app_.loop().deliver([&] {
     showPressed(false);
     platform::Node* pressed = pressedNode();
-    downTarget_ = nullptr;
+    downTarget_ = 0;
     if (pressed && app_.stage().targetAt(windowPixel) == pressed) {
       platform::dispatchClick(app_.loop(), *pressed, &app_.mixer());
     }
@@ -74,7 +69,7 @@ void PointerInput::cancel() {
   if (!active_) return;
   active_ = false;
   app_.loop().deliver([&] { showPressed(false); });
-  downTarget_ = nullptr;
+  downTarget_ = 0;
 }
 
 }  // namespace app

@@ -1,12 +1,10 @@
 // Presses and clicks from a mouse or a finger, in window pixels: a button shows its down state
 // from press to release, and a release on the node that was pressed is a click. Knows no SDL.
+// The pressed node is held by its identity: a scene switch in between may free it.
 #pragma once
 
 #include "platform/geometry.hpp"
-
-namespace platform {
-class Node;
-}
+#include "platform/node.hpp"
 
 namespace app {
 
@@ -30,7 +28,7 @@ class PointerInput {
 
   App& app_;
   bool active_ = false;
-  platform::Node* downTarget_ = nullptr;  // compared by address; read only through pressedNode
+  platform::Node::Id downTarget_ = 0;  // 0: none
 };
 
 }  // namespace app

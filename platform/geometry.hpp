@@ -70,7 +70,6 @@ struct Matrix {
             b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
   }
   Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-  bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
   double determinant() const { return a * d - b * c; }
   Matrix inverse() const {
     const double det = determinant();

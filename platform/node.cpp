@@ -3,12 +3,17 @@
 #include "platform/node.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/root_class.hpp"
 
 namespace platform {
 
-Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+namespace {
+std::atomic<Node::Id> lastId{0};
+}
+
+Node::Node(NodeKind kind, std::string name) : id_(++lastId), kind_(kind), name_(std::move(name)) {}
 
 Node::~Node() {
   // The root class points into the children: it goes first.
@@ -140,6 +145,14 @@ Node* Node::find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   return const_cast<Node*>(n);
+}
+
+Node* Node::findId(Id id) {
+  if (id_ == id) return this;
+  for (const auto& c : children_) {
+    if (Node* found = c->findId(id)) return found;
+  }
+  return nullptr;
 }
 
 Node& Node::top() {

@@ -42,6 +42,13 @@ class Node {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
+  // Never given to another node of the process, so a node remembered from one event to the next
+  // is found again by it (an address may be reused by a node made since).
+  using Id = std::uint64_t;
+  Id id() const { return id_; }
+  // This node or one inside it with that identity; nullptr when the tree holds none.
+  Node* findId(Id id);
+
   NodeKind kind() const { return kind_; }
   bool isGroup() const { return kind_ != NodeKind::Shape; }
   const std::string& name() const { return name_; }
@@ -140,6 +147,7 @@ class Node {
   template <class F>
   void change(F&& apply);
 
+  Id id_;
   NodeKind kind_;
   Role role_ = Role::Child;
   ButtonState roleState_ = ButtonState::Up;

@@ -34,10 +34,6 @@ bool DesktopWindow::open(const std::string& title, int width, int height, std::s
   return true;
 }
 
-unsigned DesktopWindow::id() const {
-  return SDL_GetWindowID(window_.get());
-}
-
 void DesktopWindow::pixelSize(int& width, int& height) const {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface) {

@@ -27,7 +27,6 @@ class DesktopWindow {
 
   // False (with `error`) when no window can be opened.
   bool open(const std::string& title, int width, int height, std::string& error);
-  unsigned id() const;
   // The drawable size in pixels, as the window has it now.
   void pixelSize(int& width, int& height) const;
   void setSize(int width, int height);

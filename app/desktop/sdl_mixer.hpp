@@ -38,8 +38,6 @@ class SdlMixer : public platform::Mixer {
   double masterVolume() const override;
   int playing() const override;
 
-  bool hasDevice() const { return open_; }
-
  private:
   struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const;

@@ -52,7 +52,6 @@ class HouseSdk : public InterstitialSdk {
   void close();
 
   const Options& options() const { return options_; }
-  void setOptions(const Options& options) { options_ = options; }
   bool loading() const { return loading_; }
   Node* shown() const { return shown_; }
   int showCount() const { return showCount_; }

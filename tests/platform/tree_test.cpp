@@ -23,6 +23,21 @@ std::unique_ptr<Node> framed(std::string name, int frames) {
   return c;
 }
 
+// A node remembered across events (a press) is found by its identity: one freed and another made
+// in its place, perhaps at the same address, is not it.
+TEST(Tree, AnIdentityIsNeverGivenTwice) {
+  auto root = clip("root");
+  Node& lips = root->addChild(framed("lips", 3));
+  Node& mouth = lips.children()[1]->addChild(clip("mouth"));
+  EXPECT_EQ(root->findId(mouth.id()), &mouth) << "found inside frame groups too";
+  EXPECT_EQ(root->findId(root->id()), root.get());
+  const Node::Id gone = mouth.id();
+  lips.children()[1]->removeChild(mouth);
+  Node& again = lips.children()[1]->addChild(clip("mouth"));
+  EXPECT_NE(again.id(), gone);
+  EXPECT_EQ(root->findId(gone), nullptr);
+}
+
 TEST(Tree, PathLookUpTellsRepeatedNamesApartAndSeesThroughFrames) {
   auto root = clip("root");
   Node& body = root->addChild(clip("body"));
