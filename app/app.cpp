@@ -2,17 +2,16 @@
 // whose start-up requests the start scene (delivered by the loop later, as in play).
 #include "app/app.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 
-#include "dressup/register.hpp"
-#include "platform/ads/fake_sdk.hpp"
-#include "platform/ads/house_sdk.hpp"
-#include "platform/ads/none_sdk.hpp"
-#include "platform/ads/web_sdk.hpp"
+#include "app/game_services.hpp"
+#include "platform/ads/ad_sdks.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/loader.hpp"
 #include "platform/scene/scene_reader.hpp"
+#include "shell/reel.hpp"
 #include "shell/register.hpp"
 
 namespace app {
@@ -24,56 +23,49 @@ std::uint64_t freshSeed() {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^ clock;
 }
 
+namespace {
+
+// The parts of a game; the makers run while App's services are built, so they may take what
+// the caller handed over.
+platform::ServiceParts gameParts(const AppOptions& options, std::unique_ptr<platform::Mixer>& mixer,
+                                 std::unique_ptr<platform::FileSource>& files,
+                                 std::unique_ptr<platform::AdPlacementApi>& placement) {
+  platform::ServiceParts parts;
+  parts.files = [&](platform::EventLoop&) -> std::unique_ptr<platform::FileSource> {
+    if (files) return std::move(files);
+    return std::make_unique<platform::DiskFileSource>(options.scenes);
+  };
+  parts.mixer = [&](platform::EventLoop& loop,
+                    platform::FileSource& source) -> std::unique_ptr<platform::Mixer> {
+    if (mixer) return std::move(mixer);
+    return std::make_unique<platform::NullMixer>(loop, source);
+  };
+  parts.seed = options.seed;
+  parts.classes = registerGameClasses;
+  parts.ads = [&](platform::Services& services) {
+    const platform::AdSdkType* sdk = platform::findAdSdk(options.ads);
+    if (!sdk) throw std::invalid_argument("no advert SDK is called " + options.ads);
+    platform::AdSdkContext context{
+        services,
+        {options.houseAdDelayMs, options.houseAdIntervalMs, options.houseAdGraceMs},
+        std::move(placement)};
+    return sdk->make(context);
+  };
+  parts.adSettings = options.adSettings.value_or(buildAdSettings());
+  return parts;
+}
+
+}  // namespace
+
 App::App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer,
          std::unique_ptr<platform::FileSource> files,
          std::unique_ptr<platform::AdPlacementApi> placement)
-    : options_(options),
-      stage_(std::make_unique<platform::Stage>()),
-      files_(files ? std::move(files) : std::make_unique<platform::DiskFileSource>(options.scenes)),
-      mixer_(mixer ? std::move(mixer) : std::make_unique<platform::NullMixer>(loop_, *files_)),
-      seeded_(options.seed),
-      random_(seeded_) {
-  shell::registerShell(classes_);
-  dressup::registerDressup(classes_);
-  switch (options.ads) {
-    case AdsKind::Fake: {
-      auto fake = std::make_unique<platform::FakeSdk>(loop_);
-      fakeAds_ = fake.get();
-      ads_ = std::move(fake);
-      break;
-    }
-    case AdsKind::None:
-      ads_ = std::make_unique<platform::NoneSdk>();
-      break;
-    case AdsKind::House:
-      ads_ = std::make_unique<platform::HouseSdk>(
-          loop_, *stage_, *files_, *mixer_, classes_,
-          platform::HouseSdk::Options{options.houseAdDelayMs, options.houseAdIntervalMs,
-                                      options.houseAdGraceMs});
-      break;
-    case AdsKind::Web: {
-      // Never more often than the house advert: a player sees adverts as seldom on either.
-      platform::WebSdk::Options pacing;
-      pacing.minIntervalMs = std::max(pacing.minIntervalMs, options.houseAdIntervalMs);
-      pacing.graceMs = std::max(pacing.graceMs, options.houseAdGraceMs);
-      ads_ = std::make_unique<platform::WebSdk>(loop_, *mixer_, std::move(placement), pacing);
-      break;
-    }
-  }
-  runtime_ = std::make_unique<platform::Runtime>(
-      platform::Runtime{loop_, *stage_, *mixer_, random_, *ads_, *files_, classes_,
-                        options.adSettings.value_or(
-                            platform::AdSettings{DRESSUP_AD_APP_ID, DRESSUP_AD_INTERSTITIAL_ID})});
-}
-
-App::~App() {
-  // The scenes go before the services their root classes point at.
-  while (!stage_->children().empty()) stage_->removeChild(*stage_->children().back());
-}
+    : services_(gameParts(options, mixer, files, placement)),
+      fakeAds_(dynamic_cast<platform::FakeSdk*>(&services_.ads())) {}
 
 bool App::start() {
   std::optional<std::string> menu;
-  files_->fetch("menu.svg", [&](std::optional<std::string> bytes) { menu = std::move(bytes); });
+  files().fetch("menu.svg", [&](std::optional<std::string> bytes) { menu = std::move(bytes); });
   if (!menu) {
     startError_ = "menu.svg: cannot read the outer scene";
     return false;
@@ -89,13 +81,14 @@ bool App::startWith(const std::string& menuBytes) {
                   doc.info.className + ", not " + shell::kReelClass;
     return false;
   }
+  platform::Stage& stage = services_.stage;
   if (doc.ok()) {
-    stage_->setDesignSize(doc.info.width, doc.info.height);
-    stage_->setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
+    stage.setDesignSize(doc.info.width, doc.info.height);
+    stage.setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
     fps_ = doc.info.fps > 0 ? doc.info.fps : 24;
   }
   // On the stage before its class runs: the shell's start-up is the outer scene's.
-  outerRoot_ = platform::attachScene(*stage_, doc, *runtime_);
+  outerRoot_ = platform::attachScene(stage, doc, services_.runtime());
   if (!outerRoot_) {
     for (const auto& p : doc.problems) {
       if (p.fatal) {
@@ -108,29 +101,24 @@ bool App::startWith(const std::string& menuBytes) {
   return true;
 }
 
-platform::Loader* App::findLoader() const {
-  if (!outerRoot_) return nullptr;
-  platform::Node* reel = outerRoot_->childNamed("reel");
-  if (!reel) return nullptr;
-  for (const auto& c : reel->children()) {
-    if (auto* loader = dynamic_cast<platform::Loader*>(c.get())) return loader;
-  }
-  return nullptr;
+platform::Loader* App::loader() const {
+  // The outer scene's class is the shell: start-up refuses any other.
+  return outerRoot_ ? static_cast<const shell::Reel*>(outerRoot_->rootClass())->Load : nullptr;
 }
 
 platform::Node* App::sceneRoot() const {
-  platform::Loader* loader = findLoader();
-  return loader ? loader->content() : nullptr;
+  platform::Loader* load = loader();
+  return load ? load->content() : nullptr;
 }
 
 std::string App::sceneName() const {
-  platform::Loader* loader = findLoader();
-  return loader && loader->content() ? loader->contentName() : std::string{};
+  platform::Loader* load = loader();
+  return load && load->content() ? load->contentName() : std::string{};
 }
 
 bool App::sceneLoading() const {
-  platform::Loader* loader = findLoader();
-  return loader && loader->loading();
+  platform::Loader* load = loader();
+  return load && load->loading();
 }
 
 }  // namespace app

@@ -8,15 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ads/ad_placement_api.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
-#include "platform/mixer.hpp"
-#include "platform/random.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
-#include "platform/stage.hpp"
+#include "platform/ads/web/ad_placement_api.hpp"
+#include "platform/services.hpp"
 
 namespace platform {
 class FakeSdk;
@@ -25,12 +19,9 @@ class Loader;
 
 namespace app {
 
-// Web: the page's ad placement API (the browser build).
-enum class AdsKind { Fake, House, None, Web };
-
 struct AppOptions {
   std::string scenes = "scenes";  // the scenes folder
-  AdsKind ads = AdsKind::House;
+  std::string ads = "house";      // the advert SDK, by its name in platform/ads/ad_sdks.cpp
   std::uint64_t seed = 0;
   std::int64_t houseAdDelayMs = 1500;       // from a request to the advert being loaded
   std::int64_t houseAdIntervalMs = 180000;  // at most one show per interval
@@ -46,11 +37,10 @@ std::uint64_t freshSeed();
 class App {
  public:
   // A null mixer or file source gets the headless one (NullMixer, the scenes folder on disk); a
-  // null placement API, a page without one.
+  // null placement API, a page without one. Raises for an advert SDK of no known name.
   explicit App(const AppOptions& options, std::unique_ptr<platform::Mixer> mixer = nullptr,
                std::unique_ptr<platform::FileSource> files = nullptr,
                std::unique_ptr<platform::AdPlacementApi> placement = nullptr);
-  ~App();
 
   // Reads the outer scene `menu`, puts it on the stage and constructs its root class, whose
   // start-up requests the start scene. False when the outer scene cannot be created.
@@ -59,14 +49,15 @@ class App {
   bool startWith(const std::string& menuBytes);
   const std::string& startError() const { return startError_; }
 
-  platform::EventLoop& loop() { return loop_; }
-  platform::Stage& stage() { return *stage_; }
-  platform::Mixer& mixer() { return *mixer_; }
-  platform::ScriptedRandom& random() { return random_; }
-  platform::InterstitialSdk& ads() { return *ads_; }
+  platform::Services& services() { return services_; }
+  platform::EventLoop& loop() { return services_.loop; }
+  platform::Stage& stage() { return services_.stage; }
+  platform::Mixer& mixer() { return services_.mixer(); }
+  platform::ScriptedRandom& random() { return services_.random(); }
+  platform::InterstitialSdk& ads() { return services_.ads(); }
   platform::FakeSdk* fakeAds() { return fakeAds_; }
-  platform::Runtime& runtime() { return *runtime_; }
-  platform::FileSource& files() { return *files_; }
+  platform::Runtime& runtime() { return services_.runtime(); }
+  platform::FileSource& files() { return services_.files(); }
   double fps() const { return fps_; }
 
   platform::Node* outerRoot() const { return outerRoot_; }
@@ -77,19 +68,10 @@ class App {
   bool sceneLoading() const;
 
  private:
-  platform::Loader* findLoader() const;
+  platform::Loader* loader() const;
 
-  AppOptions options_;
-  platform::EventLoop loop_;
-  std::unique_ptr<platform::Stage> stage_;
-  std::unique_ptr<platform::FileSource> files_;
-  std::unique_ptr<platform::Mixer> mixer_;
-  platform::SeededRandom seeded_;
-  platform::ScriptedRandom random_;
-  std::unique_ptr<platform::InterstitialSdk> ads_;
+  platform::Services services_;
   platform::FakeSdk* fakeAds_ = nullptr;
-  platform::RootClassRegistry classes_;
-  std::unique_ptr<platform::Runtime> runtime_;
   platform::Node* outerRoot_ = nullptr;
   double fps_ = 24;
   std::string startError_;

@@ -8,8 +8,9 @@
 #include <new>
 
 #include "app/commands.hpp"
+#include "app/game_services.hpp"
 #include "dressup/register.hpp"
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/file_source.hpp"
 #include "platform/root_class.hpp"
 #include "platform/scene/scene_check.hpp"
@@ -31,13 +32,17 @@ constexpr const char* kSoundsFolder = "sounds";
 // The files of a scenes folder that the game reads by name, and the root class each must name.
 struct Expected {
   std::string file;
-  const char* className;
+  std::string className;
   bool required;
 };
 
 std::vector<Expected> expectedFiles() {
-  std::vector<Expected> out{{kMenuFile, shell::kReelClass, true},
-                            {platform::HouseSdk::kSceneFile, shell::kHouseAdClass, false}};
+  std::vector<Expected> out{{kMenuFile, shell::kReelClass, true}};
+  for (const platform::AdSdkType& sdk : platform::adSdks()) {
+    if (!sdk.sceneFile.empty()) {
+      out.push_back({std::string(sdk.sceneFile), std::string(sdk.sceneClass), false});
+    }
+  }
   for (const std::string& launcher : shell::Reel::launcherNames()) {
     out.push_back({platform::sceneFile(launcher), dressup::kVanityClass, true});
   }
@@ -57,10 +62,7 @@ class Checker {
  public:
   using CheckedScene = platform::CheckedScene;
 
-  Checker() {
-    shell::registerShell(classes_);
-    dressup::registerDressup(classes_);
-  }
+  Checker() { registerGameClasses(classes_); }
 
   void checkArgument(const std::string& arg) {
     std::error_code ec;
@@ -110,7 +112,8 @@ class Checker {
   // The folder as the game reads it: the files it opens by name, each of its class, and every
   // sound a scene there names.
   void checkAcross(const fs::path& folder, const std::map<std::string, CheckedScene>& checked) {
-    for (const Expected& e : expectedFiles()) {
+    const std::vector<Expected> expected = expectedFiles();
+    for (const Expected& e : expected) {
       const std::string file = (folder / e.file).string();
       const auto it = checked.find(file);
       if (it == checked.end()) {
@@ -129,11 +132,14 @@ class Checker {
       }
     }
     const fs::path sounds = folder / kSoundsFolder;
-    const fs::path adverts = fs::path(platform::HouseSdk::kSceneFile).parent_path();
     for (const auto& [file, scene] : checked) {
-      // The game reads the scenes at the top of the folder and the advert's, no others.
+      // The game reads the scenes at the top of the folder and the adverts', no others.
       const fs::path where = fs::path(file).lexically_relative(folder).parent_path();
-      if (!where.empty() && where != adverts) continue;
+      if (std::none_of(expected.begin(), expected.end(), [&](const Expected& e) {
+            return fs::path(e.file).parent_path() == where;
+          })) {
+        continue;
+      }
       // Each missing sound once, at the first place that names it.
       std::map<std::string, std::pair<int, int>> missing;  // file: first line, times named
       for (const CheckedScene::Sound& sound : scene.sounds) {

@@ -14,20 +14,19 @@ namespace app {
 int runScriptCommand(const Args& args) {
   AppOptions options;
   options.scenes = defaultScenesFolder();
-  options.ads = AdsKind::Fake;
+  options.ads = "fake";
   std::string file = "-";
   bool haveFile = false;
-  constexpr const char* kUsage =
-      "usage: dressup script [--scenes DIR] [--ads fake|house|none] [--seed N] [FILE|-]\n";
+  const std::string usageLine = "usage: dressup script " + scriptArguments() + "\n";
   auto usage = [&](const std::string& why) {
-    std::cerr << "dressup script: " << why << "\n" << kUsage;
+    std::cerr << "dressup script: " << why << "\n" << usageLine;
     return 2;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "--help" || a == "-h") {
-      std::cout << kUsage
+      std::cout << usageLine
                 << "One command a line (# begins a comment). PATH is a node of the doll scene on "
                    "show\n(body/tops/dress_1), /PATH one of the menu or of the advert on show "
                    "(/reel3f).\n"
@@ -37,9 +36,10 @@ int runScriptCommand(const Args& args) {
     if (a == "--scenes" && hasValue) {
       options.scenes = args[++i];
     } else if (a == "--ads" && hasValue) {
-      const auto kind = parseAds(args[++i]);
-      if (!kind) return usage("unknown advert kind \"" + args[i] + "\"");
-      options.ads = *kind;
+      options.ads = args[++i];
+      if (!platform::findAdSdk(options.ads, platform::kAdsInScript)) {
+        return usage("unknown advert kind \"" + args[i] + "\"");
+      }
     } else if (a == "--seed" && hasValue) {
       if (!parseUint64(args[++i], options.seed)) return usage("bad seed \"" + args[i] + "\"");
     } else if ((a == "-" || !a.starts_with("-")) && !haveFile) {

@@ -1,8 +1,10 @@
 // `dressup`: one binary, four commands. Without arguments it plays.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/commands.hpp"
+#include "app/options.hpp"
 
 namespace {
 
@@ -18,12 +20,17 @@ constexpr Command kCommands[] = {
     {"render", app::runRenderCommand},
 };
 
-constexpr const char* kUsage =
-    "usage: dressup [play|script|check|render] ...\n"
-    "  play   [--scenes DIR] [--ads house|none] [--window WxH] [--script FILE]\n"
-    "  script [--scenes DIR] [--ads fake|house|none] [--seed N] [FILE|-]\n"
-    "  check  FILE|DIR...\n"
-    "  render FILE -o OUT.png [--size WxH]\n";
+std::string usage() {
+  return "usage: dressup [play|script|check|render] ...\n"
+         "  play   " +
+         app::playArguments() +
+         "\n"
+         "  script " +
+         app::scriptArguments() +
+         "\n"
+         "  check  FILE|DIR...\n"
+         "  render FILE -o OUT.png [--size WxH]\n";
+}
 
 }  // namespace
 
@@ -31,12 +38,12 @@ int main(int argc, char** argv) {
   if (argc < 2) return app::runPlayCommand({});
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   for (const Command& c : kCommands) {
     if (c.name == name) return c.run(app::Args(argv + 2, argv + argc));
   }
-  std::fprintf(stderr, "dressup: unknown command \"%s\"\n%s", argv[1], kUsage);
+  std::fprintf(stderr, "dressup: unknown command \"%s\"\n%s", argv[1], usage().c_str());
   return 2;
 }

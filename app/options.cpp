@@ -17,11 +17,14 @@ std::string defaultScenesFolder() {
   return "scenes";
 }
 
-std::optional<AdsKind> parseAds(std::string_view text) {
-  if (text == "fake") return AdsKind::Fake;
-  if (text == "house") return AdsKind::House;
-  if (text == "none") return AdsKind::None;
-  return std::nullopt;
+std::string playArguments() {
+  return "[--scenes DIR] [--ads " + platform::adSdkNames(platform::kAdsInWindow) +
+         "] [--window WxH] [--script FILE]";
+}
+
+std::string scriptArguments() {
+  return "[--scenes DIR] [--ads " + platform::adSdkNames(platform::kAdsInScript) +
+         "] [--seed N] [FILE|-]";
 }
 
 bool parseSize(std::string_view text, int& width, int& height) {

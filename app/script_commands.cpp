@@ -11,7 +11,7 @@
 
 #include "app/app.hpp"
 #include "app/script_driver.hpp"
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
 #include "platform/quoted.hpp"
 #include "platform/root_class.hpp"
@@ -303,7 +303,7 @@ std::string scriptCommandHelp() {
   std::string out;
   for (const ScriptCommand& c : kCommands) {
     std::string head(c.name);
-    if (!c.arguments.empty()) head += " " + std::string(c.arguments);
+    if (!c.arguments.empty()) head.append(" ").append(c.arguments);
     out += "  " + head + std::string(width - head.size() + 2, ' ') + std::string(c.help);
     if (c.needs == ScriptCommand::Needs::FakeAds) out += " (--ads fake)";
     out += "\n";

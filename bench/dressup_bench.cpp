@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/headless.hpp"
+#include "app/game_services.hpp"
 #include "dressup/register.hpp"
-#include "platform/ads/fake_sdk.hpp"
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
 #include "platform/click_dispatch.hpp"
 #include "platform/drawn_bounds.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
@@ -46,15 +46,15 @@ std::string sceneBytes(const std::string& scene) {
 }
 
 // The services a scene's root class is constructed on, as the loader gives them.
-struct Headless : app::HeadlessServices {
-  Headless() : HeadlessServices(DRESSUP_SCENES) {}
+struct Headless : platform::Services {
+  Headless() : Services(app::headlessParts(DRESSUP_SCENES)) {}
 };
 
 // Reading a scene file and constructing its root class, as a scene load does.
 void BM_ReadScene(benchmark::State& state, const char* scene) {
   const std::string bytes = sceneBytes(scene);
   Headless headless;
-  platform::Runtime runtime = headless.runtime;
+  platform::Runtime runtime = headless.runtime();
   for (auto _ : state) {
     platform::SceneDocument doc = platform::readScene(bytes);
     platform::createRootClass(doc, runtime);
@@ -81,7 +81,7 @@ void BM_RsvgRead(benchmark::State& state, const char* scene) {
 // The file alone on a stage of the given size, in its start state, as `dressup render` draws it.
 void BM_SceneRedraw(benchmark::State& state, const char* scene, Size size) {
   Headless headless;
-  platform::Runtime runtime = headless.runtime;
+  platform::Runtime runtime = headless.runtime();
   platform::SceneDocument doc = platform::readScene(sceneBytes(scene));
   platform::createRootClass(doc, runtime);
   if (!doc.ok()) return state.SkipWithError("no scene");
@@ -130,7 +130,7 @@ class Game {
   Game(const char* scene, Size size) : canvas_(size.width, size.height) {
     app::AppOptions options;
     options.scenes = DRESSUP_SCENES;
-    options.ads = app::AdsKind::None;
+    options.ads = "none";
     app_ = std::make_unique<app::App>(options);
     if (!app_->start()) throw std::runtime_error(app_->startError());
     app_->loop().runPending();
@@ -231,8 +231,7 @@ ClickPlan plan(Click kind) {
 // one of our own on the game's stage, so that no shell trigger shows it on its own.
 void advertTurns(benchmark::State& state, Game& game) {
   app::App& app = game.app();
-  platform::HouseSdk sdk(app.loop(), app.stage(), app.files(), app.mixer(), app.runtime().classes,
-                         platform::HouseSdk::Options{0, 0, 0});
+  platform::HouseSdk sdk(app.services(), platform::HouseSdk::Options{0, 0, 0});
   platform::HouseSdk* house = &sdk;
   for (auto _ : state) {
     state.PauseTiming();

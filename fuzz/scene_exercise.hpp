@@ -8,19 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dressup/register.hpp"
-#include "platform/ads/fake_sdk.hpp"
+#include "app/game_services.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
-#include "platform/mixer.hpp"
 #include "platform/node.hpp"
-#include "platform/random.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scene/scene_reader.hpp"
-#include "platform/stage.hpp"
-#include "shell/register.hpp"
+#include "platform/services.hpp"
 
 namespace fuzzing {
 
@@ -43,17 +36,14 @@ inline void collectShown(platform::Node& node, std::vector<platform::Node*>& out
 // Everything lives for one input only, so one input never sees another's state. The file source
 // is empty memory: a scene that asks for more scenes or sounds gets nothing.
 inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, int clicks) {
-  platform::EventLoop loop;
-  platform::Stage stage;
-  platform::MemoryFileSource files;
-  platform::NullMixer mixer{loop, files};
-  platform::SeededRandom seeded{seed};
-  platform::ScriptedRandom random{seeded};
-  platform::FakeSdk ads{loop};
-  platform::RootClassRegistry classes;
-  shell::registerShell(classes);
-  dressup::registerDressup(classes);
-  platform::Runtime runtime{loop, stage, mixer, random, ads, files, classes, {"app", "unit"}};
+  platform::ServiceParts parts = app::headlessParts();
+  parts.seed = seed;
+  platform::Services services(parts);
+  platform::EventLoop& loop = services.loop;
+  platform::Stage& stage = services.stage;
+  platform::Mixer& mixer = services.mixer();
+  auto& ads = static_cast<platform::FakeSdk&>(services.ads());
+  platform::Runtime& runtime = services.runtime();
 
   ExerciseResult result;
   platform::SceneDocument doc = platform::readScene(bytes);
@@ -101,9 +91,6 @@ inline ExerciseResult exerciseScene(std::string_view bytes, std::uint64_t seed, 
   }
   loop.advance(5000);
 
-  // The scenes go before the services their root classes point at.
-  while (!stage.children().empty()) stage.removeChild(*stage.children().back());
-  loop.runPending();
   return result;
 }
 

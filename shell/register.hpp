@@ -1,4 +1,4 @@
-// The shell's root classes, for the app's registry.
+// The shell's root class, for the app's registry.
 #pragma once
 
 namespace platform {
@@ -7,11 +7,10 @@ class RootClassRegistry;
 
 namespace shell {
 
-// The names scene files give these classes in `dressup:class`.
+// The name the outer scene gives this class in `dressup:class`.
 inline constexpr const char* kReelClass = "Reel";
-inline constexpr const char* kHouseAdClass = "HouseAd";
 
-// Registers `Reel` (the outer scene) and the house advert's root class.
+// Registers `Reel` (the outer scene).
 void registerShell(platform::RootClassRegistry& registry);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The page's side of the web advert SDK (an Emscripten JS library): the build's advert settings
 // from the page, the network's script tag, and adConfig / adBreak with their callbacks. It keeps
-// no state beyond the tag; what to ask for and when is decided in C++ (platform/ads/web_sdk.cpp).
+// no state beyond the tag; what to ask for and when is decided in C++ (platform/ads/web/web_sdk.cpp).
 // An error of the page's API is caught here and answered as a failed call.
 
 mergeInto(LibraryManager.library, {

@@ -22,11 +22,9 @@
 namespace app {
 namespace {
 
-constexpr const char* kPlayUsage =
-    "usage: dressup play [--scenes DIR] [--ads house|none] [--window WxH] [--script FILE]\n";
-
 int usage(const std::string& why) {
-  std::cerr << "dressup play: " << why << "\n" << kPlayUsage;
+  std::cerr << "dressup play: " << why << "\n"
+            << "usage: dressup play " << playArguments() << "\n";
   return 2;
 }
 
@@ -195,7 +193,6 @@ int DesktopGame::run(std::istream* script) {
 int runPlayCommand(const Args& args) {
   AppOptions options;
   options.scenes = defaultScenesFolder();
-  options.ads = AdsKind::House;
   options.seed = freshSeed();
   int width = 0, height = 0;
   std::string scriptFile;
@@ -205,9 +202,10 @@ int runPlayCommand(const Args& args) {
     if (a == "--scenes" && hasValue) {
       options.scenes = args[++i];
     } else if (a == "--ads" && hasValue) {
-      const auto kind = parseAds(args[++i]);
-      if (!kind || *kind == AdsKind::Fake) return usage("unknown advert kind \"" + args[i] + "\"");
-      options.ads = *kind;
+      options.ads = args[++i];
+      if (!platform::findAdSdk(options.ads, platform::kAdsInWindow)) {
+        return usage("unknown advert kind \"" + args[i] + "\"");
+      }
     } else if (a == "--window" && hasValue) {
       if (!parseSize(args[++i], width, height)) return usage("bad window size \"" + args[i] + "\"");
     } else if (a == "--script" && hasValue) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/commands.hpp"
-#include "app/headless.hpp"
+#include "app/game_services.hpp"
 #include "app/options.hpp"
 #include "platform/file_source.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
@@ -98,8 +98,8 @@ int render(const std::string& file, const std::string& out, bool sized, int widt
 
   // Scenes beside it (the menu's start scene) are found in the same folder.
   const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  HeadlessServices headless(parent.empty() ? std::string(".") : parent.string());
-  platform::Runtime& runtime = headless.runtime;
+  platform::Services headless(headlessParts(parent.empty() ? std::string(".") : parent.string()));
+  platform::Runtime& runtime = headless.runtime();
   platform::Stage& stage = headless.stage;
   platform::Node* root = nullptr;
   if (doc.info.className.empty()) {

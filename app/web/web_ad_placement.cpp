@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/ads/ad_sdks.hpp"
+
 // From web/ads_glue.js.
 extern "C" {
 char* dressup_ads_setting(const char* name);
@@ -29,13 +31,11 @@ std::string pageSetting(const char* name) {
 PageAdverts readPageAdverts() {
   PageAdverts page;
   const std::string sdk = pageSetting("sdk");
-  if (sdk == "web") {
-    page.kind = AdsKind::Web;
+  if (platform::findAdSdk(sdk, platform::kAdsInPage)) page.sdk = sdk;
+  if (page.sdk == "web") {
     page.ids = {pageSetting("application"), pageSetting("unit")};
     page.script = pageSetting("script");
     page.queue = pageSetting("queue");
-  } else if (sdk == "none") {
-    page.kind = AdsKind::None;
   }
   return page;
 }

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
-#include "platform/ads/ad_placement_api.hpp"
+#include "platform/ads/interstitial_sdk.hpp"
+#include "platform/ads/web/ad_placement_api.hpp"
 
 namespace app {
 
 struct PageAdverts {
-  AdsKind kind = AdsKind::House;
+  std::string sdk = "house";  // a name of platform/ads/ad_sdks.cpp offered in the page
   platform::AdSettings ids;
   std::string script;  // the network's script, https
   std::string queue;   // the global its commands are pushed onto

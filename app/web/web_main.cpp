@@ -17,8 +17,8 @@
 #include "app/web/web_ad_placement.hpp"
 #include "app/web/web_file_source.hpp"
 #include "app/web/web_mixer.hpp"
-#include "platform/ads/house_sdk.hpp"
-#include "platform/ads/web_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
+#include "platform/ads/web/web_sdk.hpp"
 #include "platform/render/canvas2d/canvas2d_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
 
@@ -39,9 +39,9 @@ class WebGame {
     options.seed = freshSeed();
     // The advert SDK by the name the build wrote into the page.
     PageAdverts adverts = readPageAdverts();
-    options.ads = adverts.kind;
+    options.ads = adverts.sdk;
     std::unique_ptr<platform::AdPlacementApi> placement;
-    if (adverts.kind == AdsKind::Web) {
+    if (adverts.sdk == "web") {
       options.adSettings = adverts.ids;
       placement = std::make_unique<WebAdPlacement>(adverts.script, adverts.queue);
     }

@@ -2,7 +2,7 @@
 // leave nothing behind, unload stops the scene's sounds.
 #include <gtest/gtest.h>
 
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
 #include "platform/loader.hpp"

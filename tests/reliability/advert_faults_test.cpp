@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
 #include "tests/reliability/game_harness.hpp"
 #include "tests/reliability/invariants.hpp"
@@ -116,7 +116,7 @@ class RaisingAdLoaded : public ::testing::TestWithParam<RaiseCase> {};
 TEST_P(RaisingAdLoaded, IsAbsorbedAndTheGameGoesOn) {
   const RaiseCase c = GetParam();
   RaisingSdk* sdk = nullptr;
-  Game game(3, [&](Game& g) {
+  Game game(3, [&](platform::Services& g) {
     auto made = std::make_unique<RaisingSdk>(g.loop, c.raise, c.insideLoad);
     sdk = made.get();
     return made;

@@ -17,21 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "dressup/register.hpp"
+#include "app/game_services.hpp"
 #include "dressup/vanity.hpp"
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
 #include "platform/loader.hpp"
-#include "platform/mixer.hpp"
 #include "platform/node.hpp"
-#include "platform/random.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scene/scene_reader.hpp"
-#include "platform/stage.hpp"
-#include "shell/register.hpp"
+#include "platform/services.hpp"
 #include "tests/support/slow_files.hpp"
 
 namespace rel {
@@ -90,24 +83,21 @@ struct LaidOut {
   double x = 0, scaleX = 1, scaleY = 1;
 };
 
-class Game;
-// Makes the game's advert SDK from its services (the loop, the stage, files, mixer, classes).
-using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(Game&)>;
+// Makes the game's advert SDK from its services; none given: the recording SDK.
+using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(platform::Services&)>;
 
 // One game, started as the app starts it: the menu on the stage, its shell constructed, the
-// start scene requested. Services are members, declared before the stage's scenes need them.
+// start scene requested, on services built as the app builds them.
 class Game {
  public:
   explicit Game(std::uint64_t seed = 1, SdkMaker makeSdk = {})
-      : seeded_(seed), random_(seeded_), sdk_(makeSdk ? makeSdk(*this) : fake(loop)) {
+      : services_(parts(seed, std::move(makeSdk))),
+        loop(services_.loop),
+        stage(services_.stage),
+        files(static_cast<SlowFiles&>(services_.files())),
+        mixer(static_cast<platform::NullMixer&>(services_.mixer())) {
     loop.setAbsorbedObserver([this](std::string_view) { ++absorbed; });
     for (const auto& [path, bytes] : shippedFiles()) files.put(path, bytes);
-    shell::registerShell(classes_);
-    dressup::registerDressup(classes_);
-  }
-  ~Game() {
-    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
-    loop.runPending();
   }
 
   // Puts the menu up and runs its start-up; the start scene completes on the next run().
@@ -118,7 +108,7 @@ class Game {
     ASSERT_TRUE(doc.ok()) << "menu.svg does not read";
     stage.setDesignSize(doc.info.width, doc.info.height);
     stage.setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
-    outer_ = platform::attachScene(stage, doc, runtime_);
+    outer_ = platform::attachScene(stage, doc, services_.runtime());
     ASSERT_NE(outer_, nullptr) << "menu.svg is no shell scene";
     platform::Node& root = *outer_;
     loader_ = dynamic_cast<platform::Loader*>(root.rootClass()->field("Load"));
@@ -179,14 +169,18 @@ class Game {
     if (!n) throw std::runtime_error("no node " + path);
     return *n;
   }
-  const platform::RootClassRegistry& classes() const { return classes_; }
-  platform::FakeSdk* fakeAds() const { return dynamic_cast<platform::FakeSdk*>(sdk_.get()); }
-  platform::InterstitialSdk& ads() const { return *sdk_; }
+  platform::RootClassRegistry& classes() { return services_.classes(); }
+  platform::FakeSdk* fakeAds() const { return dynamic_cast<platform::FakeSdk*>(&ads()); }
+  platform::InterstitialSdk& ads() const { return services_.ads(); }
 
-  platform::EventLoop loop;
-  platform::Stage stage;
-  SlowFiles files{loop};
-  platform::NullMixer mixer{loop, files};
+ private:
+  platform::Services services_;  // first: built before, and torn down after, all below
+
+ public:
+  platform::EventLoop& loop;
+  platform::Stage& stage;
+  SlowFiles& files;
+  platform::NullMixer& mixer;
   long clicks = 0, taps = 0, switches = 0;  // switches: launcher clicks, however made
   long absorbed = 0;                        // exceptions that escaped a handler
   std::string lastLaunched;
@@ -200,16 +194,15 @@ class Game {
     static long n = 0;
     return ++n;
   }
-  static std::unique_ptr<platform::InterstitialSdk> fake(platform::EventLoop& loop) {
-    return std::make_unique<platform::FakeSdk>(loop);
+  static platform::ServiceParts parts(std::uint64_t seed, SdkMaker makeSdk) {
+    platform::ServiceParts parts = app::headlessParts();
+    parts.files = [](platform::EventLoop& loop) { return std::make_unique<SlowFiles>(loop); };
+    parts.seed = seed;
+    if (makeSdk) parts.ads = std::move(makeSdk);
+    parts.adSettings = {"app-id", "unit-id"};
+    return parts;
   }
 
-  platform::SeededRandom seeded_;
-  platform::ScriptedRandom random_;
-  platform::RootClassRegistry classes_;  // filled in the constructor, before anything runs
-  std::unique_ptr<platform::InterstitialSdk> sdk_;
-  platform::Runtime runtime_{loop,  stage, mixer,    random_,
-                             *sdk_, files, classes_, {"app-id", "unit-id"}};
   platform::Node* outer_ = nullptr;
   platform::Loader* loader_ = nullptr;
 };

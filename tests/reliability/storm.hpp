@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "tests/reliability/game_harness.hpp"
 #include "tests/reliability/invariants.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
 #include "tests/reliability/game_harness.hpp"
 #include "tests/reliability/invariants.hpp"
 #include "tests/reliability/storm.hpp"
@@ -68,9 +68,8 @@ TEST_P(TapStorm, InvariantsHoldAfterEveryTap) {
 TEST(TapStormWithHouseAdvert, InvariantsHoldAndEveryAdvertCloses) {
   const long taps = envCount("DRESSUP_STORM_TAPS", 20000) / 2;
   platform::HouseSdk* house = nullptr;
-  Game game(44, [&](Game& g) {
-    auto made = std::make_unique<platform::HouseSdk>(g.loop, g.stage, g.files, g.mixer, g.classes(),
-                                                     platform::HouseSdk::Options{300, 3000, 0});
+  Game game(44, [&](platform::Services& g) {
+    auto made = std::make_unique<platform::HouseSdk>(g, platform::HouseSdk::Options{300, 3000, 0});
     house = made.get();
     return made;
   });

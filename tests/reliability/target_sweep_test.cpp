@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
 #include "platform/drawn_bounds.hpp"
 
 namespace rel {
@@ -218,10 +218,9 @@ TEST(TargetSweep, EveryTargetOfTheMenuAndTheDollScenesFitsAFinger) {
 
 TEST(TargetSweep, TheAdvertsCloseButtonIsLargeAndAlone) {
   platform::HouseSdk* house = nullptr;
-  Game game(3, [&](Game& g) {
+  Game game(3, [&](platform::Services& g) {
     auto made = std::make_unique<platform::HouseSdk>(
-        g.loop, g.stage, g.files, g.mixer, g.classes(),
-        platform::HouseSdk::Options{.loadDelayMs = 0, .minIntervalMs = 0, .graceMs = 0});
+        g, platform::HouseSdk::Options{.loadDelayMs = 0, .minIntervalMs = 0, .graceMs = 0});
     house = made.get();
     return made;
   });

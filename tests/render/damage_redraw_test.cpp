@@ -75,7 +75,7 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
   const Variant v = GetParam();
   app::AppOptions options;
   options.scenes = DRESSUP_SCENES;
-  options.ads = app::AdsKind::House;  // its overlay comes and goes: children change too
+  options.ads = "house";  // its overlay comes and goes: children change too
   options.seed = v.seed;
   options.houseAdDelayMs = 500;
   options.houseAdIntervalMs = 4000;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, DamageRedraw,
 TEST(DamageRedraw, ATintDamagesOnlyAroundTheNode) {
   app::AppOptions options;
   options.scenes = DRESSUP_SCENES;
-  options.ads = app::AdsKind::None;
+  options.ads = "none";
   app::App game(options);
   ASSERT_TRUE(game.start()) << game.startError();
   game.loop().runPending();

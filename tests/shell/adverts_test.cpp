@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/ads/none_sdk.hpp"
+#include "platform/ads/none/none_sdk.hpp"
 #include "shell_harness.hpp"
 
 namespace shelltest {
@@ -126,8 +126,7 @@ class FailingShowSdk : public platform::FakeSdk {
 
 TEST(AdvertLoaded, AnErrorInsideTheHandlerIsTheLoopsToAbsorb) {
   Shell s(
-      [](platform::EventLoop& loop, platform::Stage&, platform::FileSource&, platform::Mixer&,
-         const platform::RootClassRegistry&) { return std::make_unique<FailingShowSdk>(loop); });
+      [](platform::Services& services) { return std::make_unique<FailingShowSdk>(services.loop); });
   s.start();
   s.loop.runPending();
   s.clickLauncher("reel8f");
@@ -144,8 +143,7 @@ TEST(AdvertLoaded, AnErrorInsideTheHandlerIsTheLoopsToAbsorb) {
 }
 
 TEST(AdvertNone, TheGameWorksInFullWithoutAnSdk) {
-  Shell s([](platform::EventLoop&, platform::Stage&, platform::FileSource&, platform::Mixer&,
-             const platform::RootClassRegistry&) { return std::make_unique<platform::NoneSdk>(); });
+  Shell s([](platform::Services&) { return std::make_unique<platform::NoneSdk>(); });
   s.start();
   s.loop.runPending();
   for (const std::string& name : launchers()) {

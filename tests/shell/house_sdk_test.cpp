@@ -3,7 +3,7 @@
 // files it must refuse.
 #include <gtest/gtest.h>
 
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
 #include "platform/hit_test.hpp"
 #include "shell_harness.hpp"
 
@@ -14,14 +14,13 @@ using platform::HouseSdk;
 using platform::Node;
 
 SdkMaker houseSdk(HouseSdk::Options options = {}) {
-  return [options](platform::EventLoop& loop, platform::Stage& stage, platform::FileSource& files,
-                   platform::Mixer& mixer, const platform::RootClassRegistry& classes) {
-    return std::make_unique<HouseSdk>(loop, stage, files, mixer, classes, options);
+  return [options](platform::Services& services) {
+    return std::make_unique<HouseSdk>(services, options);
   };
 }
 
 HouseSdk& house(Shell& s) {
-  return *dynamic_cast<HouseSdk*>(s.ads.get());
+  return dynamic_cast<HouseSdk&>(s.ads);
 }
 
 // The stage's child that a node belongs to.
@@ -197,6 +196,18 @@ TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
   EXPECT_EQ(s.stage.modal(), nullptr);
   EXPECT_EQ(s.stage.children().size(), 1u);
   EXPECT_EQ(s.absorbed, std::vector<std::string>{});
+}
+
+// A game may end with the advert up: its services take the advert off first, from a stage that
+// still holds it, then the scenes (under ASan: nothing freed is touched).
+TEST(HouseAdvert, TheGameEndsSafelyWhileTheAdvertShows) {
+  auto s = std::make_unique<Shell>(houseSdk({.graceMs = 0}));
+  s->start();
+  s->loop.runPending();
+  s->clickLauncher("reel3f");
+  s->loop.advance(1500);
+  ASSERT_NE(house(*s).shown(), nullptr);
+  s.reset();
 }
 
 // An advert file that cannot run is never shown, and the game goes on without it.

@@ -12,18 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/click_dispatch.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
 #include "platform/loader.hpp"
-#include "platform/mixer.hpp"
 #include "platform/node.hpp"
-#include "platform/random.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scene/scene_reader.hpp"
-#include "platform/stage.hpp"
+#include "platform/services.hpp"
 #include "shell/reel.hpp"
 #include "shell/register.hpp"
 #include "tests/support/slow_files.hpp"
@@ -84,14 +78,13 @@ inline void registerFakeDoll(platform::RootClassRegistry& classes, DollLog& log)
                            }});
 }
 
-using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(
-    platform::EventLoop&, platform::Stage&, platform::FileSource&, platform::Mixer&,
-    const platform::RootClassRegistry&)>;
+// Makes the shell's advert SDK from its services.
+using SdkMaker = std::function<std::unique_ptr<platform::InterstitialSdk>(platform::Services&)>;
 
 inline SdkMaker fakeSdk() {
-  return
-      [](platform::EventLoop& loop, platform::Stage&, platform::FileSource&, platform::Mixer&,
-         const platform::RootClassRegistry&) { return std::make_unique<platform::FakeSdk>(loop); };
+  return [](platform::Services& services) {
+    return std::make_unique<platform::FakeSdk>(services.loop);
+  };
 }
 
 inline const std::vector<std::string>& launchers() {
@@ -100,22 +93,20 @@ inline const std::vector<std::string>& launchers() {
 
 class Shell {
  public:
-  explicit Shell(SdkMaker makeSdk = fakeSdk()) {
+  explicit Shell(SdkMaker makeSdk = fakeSdk())
+      : services_(parts(std::move(makeSdk))),
+        loop(services_.loop),
+        stage(services_.stage),
+        files(static_cast<SlowFiles&>(services_.files())),
+        mixer(static_cast<platform::NullMixer&>(services_.mixer())),
+        classes(services_.classes()),
+        ads(services_.ads()),
+        fake(dynamic_cast<platform::FakeSdk*>(&ads)) {
     loop.setAbsorbedObserver([this](std::string_view what) { absorbed.emplace_back(what); });
-    shell::registerShell(classes);
-    registerFakeDoll(classes, dolls);
     for (const auto& name : launchers()) files.put(name + ".svg", fixture("doll.svg"));
     files.put("sounds/theme.wav", sound_fixture::wavMs(5000));
     files.put("sounds/press.wav", sound_fixture::wavMs(800));
     files.put("ads/house.svg", fixture("house.svg"));
-    ads = makeSdk(loop, stage, files, mixer, classes);
-    fake = dynamic_cast<platform::FakeSdk*>(ads.get());
-    runtime = std::make_unique<platform::Runtime>(platform::Runtime{
-        loop, stage, mixer, random, *ads, files, classes, {"test-app-id", "test-unit-id"}});
-  }
-  ~Shell() {
-    // The scenes go before the services their root classes point at.
-    while (!stage.children().empty()) stage.removeChild(*stage.children().back());
   }
 
   // The outer scene on the stage, then its root class, as the app starts it.
@@ -126,7 +117,8 @@ class Shell {
     stage.setDesignSize(doc.info.width, doc.info.height);
     stage.setWindowSize(static_cast<int>(doc.info.width), static_cast<int>(doc.info.height));
     outer = &stage.addChild(std::move(doc.root));
-    outer->setRootClass(classes.find(doc.info.className)->create(*outer, doc.info, *runtime));
+    outer->setRootClass(
+        classes.find(doc.info.className)->create(*outer, doc.info, services_.runtime()));
   }
 
   shell::Reel& reel() const { return *static_cast<shell::Reel*>(outer->rootClass()); }
@@ -139,16 +131,33 @@ class Shell {
   void click(platform::Node& target) { platform::dispatchClick(loop, target, &mixer); }
   void clickLauncher(const std::string& name) { click(launcher(name)); }
 
-  platform::EventLoop loop;
-  platform::Stage stage;
-  SlowFiles files{loop};
-  platform::NullMixer mixer{loop, files};
-  platform::SeededRandom random{7};
-  platform::RootClassRegistry classes;
-  DollLog dolls;
-  std::unique_ptr<platform::InterstitialSdk> ads;
+  DollLog dolls;  // before the services: the doll class registered there writes here
+
+ private:
+  // The shell's classes and the test's doll, never the dress-up screen's.
+  platform::ServiceParts parts(SdkMaker makeSdk) {
+    platform::ServiceParts parts;
+    parts.files = [](platform::EventLoop& loop) { return std::make_unique<SlowFiles>(loop); };
+    parts.seed = 7;
+    parts.classes = [this](platform::RootClassRegistry& registry) {
+      shell::registerShell(registry);
+      registerFakeDoll(registry, dolls);
+    };
+    parts.ads = std::move(makeSdk);
+    parts.adSettings = {"test-app-id", "test-unit-id"};
+    return parts;
+  }
+
+  platform::Services services_;
+
+ public:
+  platform::EventLoop& loop;
+  platform::Stage& stage;
+  SlowFiles& files;
+  platform::NullMixer& mixer;
+  platform::RootClassRegistry& classes;
+  platform::InterstitialSdk& ads;
   platform::FakeSdk* fake = nullptr;
-  std::unique_ptr<platform::Runtime> runtime;
   platform::Node* outer = nullptr;
   std::vector<std::string> absorbed;  // what escaped a handler, as the loop was told
 };

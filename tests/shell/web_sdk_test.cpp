@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/ads/web_sdk.hpp"
+#include "platform/ads/web/web_sdk.hpp"
 #include "shell_harness.hpp"
 
 namespace shelltest {
@@ -42,18 +42,17 @@ class RecordingPlacement : public AdPlacementApi {
 struct Web {
   // A null placement: a page without the API.
   explicit Web(bool withApi = true)
-      : shell([this, withApi](platform::EventLoop& loop, platform::Stage&, platform::FileSource&,
-                              platform::Mixer& mixer, const platform::RootClassRegistry&) {
+      : shell([this, withApi](platform::Services& services) {
           auto api = withApi ? std::make_unique<RecordingPlacement>() : nullptr;
           page = api.get();
-          return std::make_unique<WebSdk>(loop, mixer, std::move(api),
+          return std::make_unique<WebSdk>(services.loop, services.mixer(), std::move(api),
                                           WebSdk::Options{kGrace, kInterval, kRetry});
         }) {
     shell.start();
     shell.loop.runPending();
   }
 
-  WebSdk& sdk() { return *static_cast<WebSdk*>(shell.ads.get()); }
+  WebSdk& sdk() { return static_cast<WebSdk&>(shell.ads); }
   void click() {
     shell.click(shell.inScene("btn"));
     shell.loop.runPending();

@@ -102,15 +102,34 @@ std::unique_ptr<Node> makeRig(dressup::Variant v, const RigOptions& options) {
   return root;
 }
 
-DollRuntime::DollRuntime() {
-  dressup::registerDressup(classes);
+namespace {
+
+// The screen alone, seeded, its files in memory, no build identifiers.
+platform::ServiceParts dollParts() {
+  platform::ServiceParts parts;
+  parts.seed = 7;
+  parts.classes = dressup::registerDressup;
+  parts.ads = [](platform::Services& services) {
+    return std::make_unique<platform::FakeSdk>(services.loop);
+  };
+  return parts;
+}
+
+}  // namespace
+
+DollRuntime::DollRuntime()
+    : services_(dollParts()),
+      loop(services_.loop),
+      stage(services_.stage),
+      files(static_cast<platform::MemoryFileSource&>(services_.files())),
+      mixer(static_cast<platform::NullMixer&>(services_.mixer())),
+      random(services_.random()),
+      ads(static_cast<platform::FakeSdk&>(services_.ads())),
+      classes(services_.classes()),
+      runtime(services_.runtime()) {
   // The screen's handlers never fail: one that does fails the test, though the loop goes on.
   loop.setAbsorbedObserver(
       [](std::string_view what) { ADD_FAILURE() << "a click handler failed: " << what; });
-}
-
-DollRuntime::~DollRuntime() {
-  if (root_) stage.removeChild(*root_);
 }
 
 std::vector<std::string> DollRuntime::refusals(dressup::Variant v,

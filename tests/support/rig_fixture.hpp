@@ -9,15 +9,9 @@
 
 #include "dressup/rig.hpp"
 #include "dressup/vanity.hpp"
-#include "platform/ads/fake_sdk.hpp"
-#include "platform/event_loop.hpp"
-#include "platform/file_source.hpp"
-#include "platform/mixer.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/node.hpp"
-#include "platform/random.hpp"
-#include "platform/root_class.hpp"
-#include "platform/runtime.hpp"
-#include "platform/stage.hpp"
+#include "platform/services.hpp"
 
 namespace test {
 
@@ -36,7 +30,6 @@ std::unique_ptr<platform::Node> makeRig(dressup::Variant v, const RigOptions& op
 class DollRuntime {
  public:
   DollRuntime();
-  ~DollRuntime();
 
   // Validates and constructs a scene of variant v, replacing the one on show; null when refused.
   dressup::Vanity* load(dressup::Variant v, const RigOptions& options = {});
@@ -53,15 +46,18 @@ class DollRuntime {
   void queueDraws(const std::vector<double>& draws);
   std::size_t queuedDraws() const { return random.queued(); }
 
-  platform::EventLoop loop;
-  platform::Stage stage;
-  platform::MemoryFileSource files;
-  platform::NullMixer mixer{loop, files};
-  platform::SeededRandom seeded{7};
-  platform::ScriptedRandom random{seeded};
-  platform::FakeSdk ads{loop};
-  platform::RootClassRegistry classes;
-  platform::Runtime runtime{loop, stage, mixer, random, ads, files, classes, {}};
+ private:
+  platform::Services services_;
+
+ public:
+  platform::EventLoop& loop;
+  platform::Stage& stage;
+  platform::MemoryFileSource& files;
+  platform::NullMixer& mixer;
+  platform::ScriptedRandom& random;
+  platform::FakeSdk& ads;
+  platform::RootClassRegistry& classes;
+  platform::Runtime& runtime;
 
  private:
   platform::Node* root_ = nullptr;

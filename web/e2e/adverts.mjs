@@ -11,7 +11,7 @@ import { serve } from './servers.mjs';
 import { applyAdverts, writeServiceWorker } from '../site.mjs';
 
 const standInDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'stand-in');
-const RETRY_MS = 30000;   // after a break that showed no advert (platform/ads/web_sdk.hpp)
+const RETRY_MS = 30000;   // after a break that showed no advert (platform/ads/web/web_sdk.hpp)
 const CHILD_INTERVAL_S = 180;  // the house advert's cap: the network is told no less
 
 // The network's origin, which serves its script to other sites as a network does.

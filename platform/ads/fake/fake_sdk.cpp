@@ -1,13 +1,18 @@
 // The recording advert SDK: counts each call, raises where told, and fires ad-loaded only when
 // a test or script says so. It never shows anything.
-#include "platform/ads/fake_sdk.hpp"
+#include "platform/ads/fake/fake_sdk.hpp"
 
 #include <stdexcept>
 #include <string>
 
 #include "platform/event_loop.hpp"
+#include "platform/services.hpp"
 
 namespace platform {
+
+std::unique_ptr<InterstitialSdk> makeFakeSdk(AdSdkContext& context) {
+  return std::make_unique<FakeSdk>(context.services.loop);
+}
 
 FakeSdk::FakeSdk(EventLoop& loop) : loop_(loop) {}
 

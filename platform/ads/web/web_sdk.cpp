@@ -1,15 +1,25 @@
 // The web SDK's states: the script asked for once, preloading configured, a break announced when
 // the API is ready and the pacing allows, placed by show, and ended by the API's done. Anything
 // but an advert viewed or dismissed counts as a failure and waits a while before the next try.
-#include "platform/ads/web_sdk.hpp"
+#include "platform/ads/web/web_sdk.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/event_loop.hpp"
 #include "platform/mixer.hpp"
+#include "platform/services.hpp"
 
 namespace platform {
+
+std::unique_ptr<InterstitialSdk> makeWebSdk(AdSdkContext& context) {
+  // A player sees adverts as seldom here as from the house advert.
+  WebSdk::Options pacing;
+  pacing.minIntervalMs = std::max(pacing.minIntervalMs, context.pacing.minIntervalMs);
+  pacing.graceMs = std::max(pacing.graceMs, context.pacing.graceMs);
+  return std::make_unique<WebSdk>(context.services.loop, context.services.mixer(),
+                                  std::move(context.placement), pacing);
+}
 
 namespace {
 bool advertSeen(std::string_view status) {

@@ -2,9 +2,14 @@
 // trigger ends at its first step. It must never show anything or hold a handler.
 #pragma once
 
+#include <memory>
+
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
 
 namespace platform {
+
+std::unique_ptr<InterstitialSdk> makeNoneSdk(AdSdkContext& context);
 
 class NoneSdk : public InterstitialSdk {
  public:

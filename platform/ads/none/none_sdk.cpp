@@ -1,10 +1,14 @@
 // No SDK on the device: each call fails the way a missing native extension does.
 // It must never pretend a call worked.
-#include "platform/ads/none_sdk.hpp"
+#include "platform/ads/none/none_sdk.hpp"
 
 #include <stdexcept>
 
 namespace platform {
+
+std::unique_ptr<InterstitialSdk> makeNoneSdk(AdSdkContext&) {
+  return std::make_unique<NoneSdk>();
+}
 
 namespace {
 [[noreturn]] void unavailable() {

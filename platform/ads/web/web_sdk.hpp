@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_placement_api.hpp"
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
+#include "platform/ads/web/ad_placement_api.hpp"
 
 namespace platform {
 
 class EventLoop;
 class Mixer;
+
+// The table's maker: the page's API from the context, never more often than the game's pacing.
+std::unique_ptr<InterstitialSdk> makeWebSdk(AdSdkContext& context);
 
 // The same pacing as the house advert's: none early in play, then at most one every few minutes.
 struct WebSdkOptions {

@@ -1,6 +1,7 @@
 // The house advert: a local, child-safe interstitial drawn from the scene file `ads/house.svg`,
 // shown over the app with a large close button and capped in how often it shows. It never opens
-// a browser, never leaves the app and never reaches the network.
+// a browser, never leaves the app and never reaches the network. The file's root class is the
+// advert's own (`HouseAd`): nothing else, no shell and no screen, may start from it.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
 #include "platform/event_loop.hpp"
 #include "platform/random.hpp"
+#include "platform/root_class.hpp"
 #include "platform/runtime.hpp"
 
 namespace platform {
@@ -19,22 +22,23 @@ namespace platform {
 class FileSource;
 class Mixer;
 class Node;
-class RootClassRegistry;
+class Services;
 
 // Child-safe pacing: nothing in the first minutes of play, then at most one advert every few.
-struct HouseSdkOptions {
-  std::int64_t loadDelayMs = 1500;      // from a load request to ad-loaded
-  std::int64_t minIntervalMs = 180000;  // at most one show per interval, from the last show
-  std::int64_t graceMs = 120000;        // no advert this long after the first request
-};
+using HouseSdkOptions = AdPacing;
+
+// The table's maker: the game's pacing.
+std::unique_ptr<InterstitialSdk> makeHouseSdk(AdSdkContext& context);
+// `HouseAd`, for the registries that check the advert's file (`dressup check`).
+void registerHouseAdClass(RootClassRegistry& registry);
 
 class HouseSdk : public InterstitialSdk {
  public:
   using Options = HouseSdkOptions;
   static constexpr const char* kSceneFile = "ads/house.svg";
+  static constexpr const char* kSceneClass = "HouseAd";
 
-  HouseSdk(EventLoop& loop, Stage& stage, FileSource& files, Mixer& mixer,
-           const RootClassRegistry& classes, Options options = {});
+  explicit HouseSdk(Services& services, Options options = {});
   ~HouseSdk() override;
 
   // Local: any identifiers do.
@@ -65,8 +69,11 @@ class HouseSdk : public InterstitialSdk {
   FileSource& files_;
   Mixer& mixer_;
   Options options_;
+  // What the advert scene's root class runs on: the game's services, but only the advert's own
+  // class, and draws of its own, so that showing an advert changes no draw of the game.
+  RootClassRegistry classes_;
   SeededRandom random_{0};
-  Runtime runtime_;  // what the advert scene's root class runs on
+  Runtime runtime_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   std::vector<std::pair<HandlerId, AdLoadedHandler>> handlers_;
   bool loading_ = false;

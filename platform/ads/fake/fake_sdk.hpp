@@ -5,11 +5,14 @@
 #include <array>
 #include <vector>
 
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/ads/interstitial_sdk.hpp"
 
 namespace platform {
 
 class EventLoop;
+
+std::unique_ptr<InterstitialSdk> makeFakeSdk(AdSdkContext& context);
 
 class FakeSdk : public InterstitialSdk {
  public:

@@ -1,6 +1,6 @@
 // The house advert's load, show and close, on the loop's clock. The advert is a scene of its
 // own on top of the stage and modal while shown; nothing here opens links or leaves the app.
-#include "platform/ads/house_sdk.hpp"
+#include "platform/ads/house/house_sdk.hpp"
 
 #include <stdexcept>
 
@@ -10,6 +10,7 @@
 #include "platform/root_class.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/scene_name.hpp"
+#include "platform/services.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -17,17 +18,21 @@ namespace platform {
 namespace {
 // The advert's own music, apart from every scene's sounds.
 constexpr Mixer::Owner kAdOwner = ~Mixer::Owner{0};
-constexpr const char* kClassName = "HouseAd";
 }  // namespace
 
-HouseSdk::HouseSdk(EventLoop& loop, Stage& stage, FileSource& files, Mixer& mixer,
-                   const RootClassRegistry& classes, Options options)
-    : loop_(loop),
-      stage_(stage),
-      files_(files),
-      mixer_(mixer),
+std::unique_ptr<InterstitialSdk> makeHouseSdk(AdSdkContext& context) {
+  return std::make_unique<HouseSdk>(context.services, context.pacing);
+}
+
+HouseSdk::HouseSdk(Services& services, Options options)
+    : loop_(services.loop),
+      stage_(services.stage),
+      files_(services.files()),
+      mixer_(services.mixer()),
       options_(options),
-      runtime_{loop, stage, mixer, random_, *this, files, classes, AdSettings{}} {}
+      runtime_{loop_, stage_, mixer_, random_, *this, files_, classes_, AdSettings{}} {
+  registerHouseAdClass(classes_);
+}
 
 HouseSdk::~HouseSdk() {
   if (timer_) loop_.cancel(timer_);
@@ -83,8 +88,7 @@ void HouseSdk::finishLoad(const std::optional<std::string>& bytes) {
   loading_ = false;
   if (!bytes) return;
   SceneDocument doc = readScene(*bytes);
-  // Only the advert's own class may run here: the file must not start a shell or a screen.
-  if (!doc.ok() || doc.info.className != kClassName) return;
+  // Only the advert's own class is known here: a file naming a shell or a screen is refused.
   createRootClass(doc, runtime_);
   if (!doc.ok() || !doc.root->childNamed("close")) return;
   // Its design area is stretched over the stage's, as the outer scene's is.
