@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and plays or tests. Installs only what is missing.
 #   tools/dev.sh play [play options]   build and start the game in a window
-#   tools/dev.sh test                  build and run every test (what CI runs): unit and
-#                                      command-line tests, again under ASan/UBSan, the desktop
-#                                      window under Xvfb, the browser build in chromium and
-#                                      WebKit, a minute of fuzzing
+#   tools/dev.sh test                  build and run every test (what CI runs), all through
+#                                      CTest: unit and command-line tests, the desktop window
+#                                      under Xvfb, the browser build in chromium and WebKit, a
+#                                      minute of fuzzing; then the unit and command-line tests
+#                                      again under ASan/UBSan
 #   tools/dev.sh build                 set up and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,9 +39,6 @@ case "${1:-}" in
     ctest --preset default -j"$(nproc)"
     build asan
     ctest --preset asan -j"$(nproc)"
-    xvfb-run -a -s "-screen 0 1280x800x24" bash tests/desktop/click_through.sh build/bin/dressup
-    tools/web.sh test
-    if [ -x fuzz/run.sh ]; then fuzz/run.sh 60; fi
     ;;
   *)
     echo "usage: tools/dev.sh play|test|build" >&2
