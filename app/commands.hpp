@@ -13,5 +13,6 @@ int runScriptCommand(const Args& args);
 int runCheckCommand(const Args& args);
 int runRenderCommand(const Args& args);
 int runPlayCommand(const Args& args);
+int runRigCommand(const Args& args);
 
 }  // namespace app

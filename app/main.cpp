@@ -1,4 +1,4 @@
-// `dressup`: one binary, four commands. Without arguments it plays.
+// `dressup`: one binary, five commands. Without arguments it plays.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -14,14 +14,13 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"play", app::runPlayCommand},
-    {"script", app::runScriptCommand},
-    {"check", app::runCheckCommand},
-    {"render", app::runRenderCommand},
+    {"play", app::runPlayCommand},   {"script", app::runScriptCommand},
+    {"check", app::runCheckCommand}, {"render", app::runRenderCommand},
+    {"rig", app::runRigCommand},
 };
 
 std::string usage() {
-  return "usage: dressup [play|script|check|render] ...\n"
+  return "usage: dressup [play|script|check|render|rig] ...\n"
          "  play   " +
          app::playArguments() +
          "\n"
@@ -29,7 +28,8 @@ std::string usage() {
          app::scriptArguments() +
          "\n"
          "  check  FILE|DIR...\n"
-         "  render FILE -o OUT.png [--size WxH]\n";
+         "  render FILE -o OUT.png [--size WxH]\n"
+         "  rig    (the doll rig of every variant, as JSON)\n";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace dressup {
 // The name doll scenes give the screen in `dressup:class`.
 inline constexpr const char* kVanityClass = "Vanity";
 
-// Registers `Vanity` in its variants A, B and C.
+// Registers `Vanity`, in every variant of dressup/variants.cpp.
 void registerDressup(platform::RootClassRegistry& registry);
 
 }  // namespace dressup

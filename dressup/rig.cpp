@@ -12,89 +12,91 @@ namespace dressup {
 namespace {
 
 using F = Family;
-constexpr std::uint8_t all = kAllVariants, ac = kLayeredHair, b = kVariantB;
+using K = NodeKind;
+using S = StartShown;
+constexpr std::uint8_t all = kEveryRig, ac = kLayeredRig, b = kFramedRig;
 
 // Families in the order of the enum, so a family's row is found by its number.
 constexpr FamilyDef kContract[] = {
-    {F::On, "_on", 1, 1, 0, all},
-    {F::Stop, "_stop", 1, 1, 0, all},
-    {F::Backs, "backs", 1, 1, 0, all},
-    {F::Body, "body", 1, 1, 0, all},
-    {F::Brder, "brder", 1, 1, 0, all},
-    {F::Btns, "btns", 1, 1, 0, all},
-    {F::Play1, "play1", 1, 1, 0, all},
+    {F::On, "_on", 1, 1, 0, all, K::Button, S::Shown},
+    {F::Stop, "_stop", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::Backs, "backs", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Body, "body", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Brder, "brder", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Btns, "btns", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Play1, "play1", 1, 1, 0, all, K::Any, S::Hidden},
 
-    {F::BackHair, "body/hair", 1, 1, 0, ac},
-    {F::BackHairStyle, "body/hair/hair_", 6, 1, 0, ac},
-    {F::Bang, "body/bang", 1, 1, 0, all},
-    {F::BangStyle, "body/bang/hair_", 6, 1, 0, ac},
-    {F::HairHl, "body/hair_hl", 1, 1, 6, ac},
-    {F::BangHl, "body/bang_hl", 1, 1, 6, ac},
-    {F::BangColor, "body/bang/bang_color", 1, 1, 6, b},
-    {F::BangShades, "body/bang/bang_shades", 1, 1, 6, b},
-    {F::FramedHl, "body/bang/bang_hl", 1, 1, 6, b},
-    {F::Eyes, "body/eyes", 1, 1, 0, all},
-    {F::Eye, "body/eyes/eye", 2, 2, 0, all},
-    {F::EyeShadow, "body/eyes/eyeshadow", 2, 2, 0, all},
-    {F::Eyebrows, "body/eyebrows", 1, 1, 0, all},
-    {F::Lips, "body/lips", 1, 1, 5, all},
-    {F::Teeth, "body/teeth", 1, 1, 5, ac},
-    {F::TopsLayer, "body/tops", 1, 1, 0, all},
-    {F::Top, "body/tops/dress_", 6, 1, 0, all},
-    {F::BottomsLayer, "body/bottoms", 1, 1, 0, all},
-    {F::Bottom, "body/bottoms/dress_", 6, 1, 0, all},
-    {F::OnePiecesLayer, "body/dress_3", 1, 1, 0, all},
-    {F::OnePiece, "body/dress_3/dress_", 6, 1, 0, all},
-    {F::Shoes, "body/shoes", 1, 1, 0, all},
-    {F::ShoePair, "body/shoes/shoes_", 6, 1, 0, all},
-    {F::Socks, "body/socks", 1, 1, 0, all},
-    {F::SockPair, "body/socks/socks_", 4, 1, 0, all},
-    {F::Accessory, "body/accs_", 6, 1, 0, all},
-    {F::Accs7, "body/accs_7", 1, 1, 0, b},
-    {F::Pant, "body/pant", 1, 1, 0, all},
-    {F::Pant1, "body/pant_1", 1, 1, 0, all},
-    {F::SkinBody, "body/body", 1, 1, 0, all},
-    {F::SkinHead, "body/head", 1, 1, 0, all},
-    {F::BodyColor, "body/body/body_color", 1, 1, 0, b},
-    {F::HeadColor, "body/head/head_color", 1, 1, 0, b},
+    {F::BackHair, "body/hair", 1, 1, 0, ac, K::Any, S::Shown},
+    {F::BackHairStyle, "body/hair/hair_", 6, 1, 0, ac, K::Any, S::First},
+    {F::Bang, "body/bang", 1, 1, 0, all, K::Any, S::Shown},
+    {F::BangStyle, "body/bang/hair_", 6, 1, 0, ac, K::Any, S::First},
+    {F::HairHl, "body/hair_hl", 1, 1, 6, ac, K::Any, S::Either},
+    {F::BangHl, "body/bang_hl", 1, 1, 6, ac, K::Any, S::Either},
+    {F::BangColor, "body/bang/bang_color", 1, 1, 6, b, K::Any, S::Shown},
+    {F::BangShades, "body/bang/bang_shades", 1, 1, 6, b, K::Any, S::Shown},
+    {F::FramedHl, "body/bang/bang_hl", 1, 1, 6, b, K::Any, S::Either},
+    {F::Eyes, "body/eyes", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Eye, "body/eyes/eye", 2, 2, 0, all, K::Any, S::Shown},
+    {F::EyeShadow, "body/eyes/eyeshadow", 2, 2, 0, all, K::Any, S::Either},
+    {F::Eyebrows, "body/eyebrows", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Lips, "body/lips", 1, 1, 5, all, K::Any, S::Shown},
+    {F::Teeth, "body/teeth", 1, 1, 5, ac, K::Any, S::Shown},
+    {F::TopsLayer, "body/tops", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Top, "body/tops/dress_", 6, 1, 0, all, K::Any, S::WornTop},
+    {F::BottomsLayer, "body/bottoms", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Bottom, "body/bottoms/dress_", 6, 1, 0, all, K::Any, S::WornBottom},
+    {F::OnePiecesLayer, "body/dress_3", 1, 1, 0, all, K::Any, S::Shown},
+    {F::OnePiece, "body/dress_3/dress_", 6, 1, 0, all, K::Any, S::WornOnePiece},
+    {F::Shoes, "body/shoes", 1, 1, 0, all, K::Any, S::Shown},
+    {F::ShoePair, "body/shoes/shoes_", 6, 1, 0, all, K::Any, S::WornShoes},
+    {F::Socks, "body/socks", 1, 1, 0, all, K::Any, S::Shown},
+    {F::SockPair, "body/socks/socks_", 4, 1, 0, all, K::Any, S::WornSocks},
+    {F::Accessory, "body/accs_", 6, 1, 0, all, K::Any, S::WornAccessory},
+    {F::Accs7, "body/accs_7", 1, 1, 0, b, K::Any, S::Shown},
+    {F::Pant, "body/pant", 1, 1, 0, all, K::Any, S::Shown},
+    {F::Pant1, "body/pant_1", 1, 1, 0, all, K::Any, S::Shown},
+    {F::SkinBody, "body/body", 1, 1, 0, all, K::Any, S::Shown},
+    {F::SkinHead, "body/head", 1, 1, 0, all, K::Any, S::Shown},
+    {F::BodyColor, "body/body/body_color", 1, 1, 0, b, K::Any, S::Shown},
+    {F::HeadColor, "body/head/head_color", 1, 1, 0, b, K::Any, S::Shown},
 
-    {F::PanelHair, "brder/hair", 6, 2, 0, ac},
-    {F::PanelBang, "brder/bang", 6, 2, 0, all},
-    {F::HighlightOn, "brder/hair_2_ok", 1, 1, 0, all},
-    {F::HighlightOff, "brder/hair_2_del", 1, 1, 0, all},
-    {F::EyeColourMarker, "brder/eye_1", 1, 1, 0, all},
-    {F::EyeShadowOn, "brder/eye_2_ok", 1, 1, 0, all},
-    {F::EyeShadowOff, "brder/eye_2_del", 1, 1, 0, all},
-    {F::PanelLips, "brder/lips", 5, 2, 0, all},
-    {F::PanelTop, "brder/dress_1_", 6, 1, 0, all},
-    {F::PanelBottom, "brder/dress_2_", 6, 1, 0, all},
-    {F::PanelOnePiece, "brder/dress_3_", 6, 1, 0, all},
-    {F::PanelShoes, "brder/shoes_", 6, 1, 0, all},
-    {F::PanelSocks, "brder/socks_", 4, 1, 0, all},
-    {F::PanelAccs, "brder/accs_", 6, 1, 0, all},
-    {F::SkinMarker, "brder/body", 1, 1, 0, all},
-    {F::BgMarker, "brder/bg", 1, 1, 0, all},
-    {F::Swatch, "brder/c_", 48, 1, 0, all},
+    {F::PanelHair, "brder/hair", 6, 2, 0, ac, K::Button, S::Shown},
+    {F::PanelBang, "brder/bang", 6, 2, 0, all, K::Button, S::Shown},
+    {F::HighlightOn, "brder/hair_2_ok", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::HighlightOff, "brder/hair_2_del", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::EyeColourMarker, "brder/eye_1", 1, 1, 0, all, K::Any, S::Hidden},
+    {F::EyeShadowOn, "brder/eye_2_ok", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::EyeShadowOff, "brder/eye_2_del", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelLips, "brder/lips", 5, 2, 0, all, K::Button, S::Hidden},
+    {F::PanelTop, "brder/dress_1_", 6, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelBottom, "brder/dress_2_", 6, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelOnePiece, "brder/dress_3_", 6, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelShoes, "brder/shoes_", 6, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelSocks, "brder/socks_", 4, 1, 0, all, K::Button, S::Hidden},
+    {F::PanelAccs, "brder/accs_", 6, 1, 0, all, K::Button, S::Hidden},
+    {F::SkinMarker, "brder/body", 1, 1, 0, all, K::Any, S::Hidden},
+    {F::BgMarker, "brder/bg", 1, 1, 0, all, K::Any, S::Hidden},
+    {F::Swatch, "brder/c_", 48, 1, 0, all, K::Button, S::Shown},
 
-    {F::BarHair1, "btns/hair_1", 1, 1, 0, all},
-    {F::BarHair2, "btns/hair_2", 1, 1, 0, all},
-    {F::BarEye1, "btns/eye_1", 1, 1, 0, all},
-    {F::BarEye2, "btns/eye_2", 1, 1, 0, all},
-    {F::BarLips, "btns/lips", 1, 1, 0, all},
-    {F::BarDress1, "btns/dress_1", 1, 1, 0, all},
-    {F::BarDress2, "btns/dress_2", 1, 1, 0, all},
-    {F::BarDress3, "btns/dress_3", 1, 1, 0, all},
-    {F::BarShoes, "btns/shoes", 1, 1, 0, all},
-    {F::BarSocks, "btns/socks", 1, 1, 0, all},
-    {F::BarAccs, "btns/accs", 1, 1, 0, all},
-    {F::BarSkins, "btns/skins", 1, 1, 0, all},
-    {F::BarBacks, "btns/backs", 1, 1, 0, all},
-    {F::BarMinus, "btns/minus", 1, 1, 0, all},
-    {F::BarPlus, "btns/plus", 1, 1, 0, all},
-    {F::BarShuffle, "btns/shuffle", 1, 1, 0, all},
-    {F::BarOk, "btns/ok", 1, 1, 0, all},
-    {F::BarForBack, "btns/for_back", 1, 1, 0, all},
-    {F::BarDel, "btns/del", 1, 1, 0, all},
+    {F::BarHair1, "btns/hair_1", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarHair2, "btns/hair_2", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarEye1, "btns/eye_1", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarEye2, "btns/eye_2", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarLips, "btns/lips", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarDress1, "btns/dress_1", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarDress2, "btns/dress_2", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarDress3, "btns/dress_3", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarShoes, "btns/shoes", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarSocks, "btns/socks", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarAccs, "btns/accs", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarSkins, "btns/skins", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarBacks, "btns/backs", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarMinus, "btns/minus", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarPlus, "btns/plus", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarShuffle, "btns/shuffle", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarOk, "btns/ok", 1, 1, 0, all, K::Button, S::Shown},
+    {F::BarForBack, "btns/for_back", 1, 1, 0, all, K::Button, S::Hidden},
+    {F::BarDel, "btns/del", 1, 1, 0, all, K::Button, S::Shown},
 };
 
 static_assert(std::size(kContract) == static_cast<std::size_t>(Family::Count));
@@ -114,15 +116,8 @@ bool isUnder(const std::string& path, const std::string& ancestor) {
 
 }  // namespace
 
-std::optional<Variant> parseVariant(std::string_view name) {
-  if (name == "A") return Variant::A;
-  if (name == "B") return Variant::B;
-  if (name == "C") return Variant::C;
-  return std::nullopt;
-}
-
-char variantName(Variant v) {
-  return "ABC"[static_cast<int>(v)];
+bool carries(const FamilyDef& def, Variant v) {
+  return def.rigs & (1u << static_cast<int>(variantDef(v).hair));
 }
 
 std::span<const FamilyDef> rigContract() {
@@ -140,12 +135,39 @@ std::string familyPath(const FamilyDef& def, int n) {
   return std::string(def.path) + number;
 }
 
+std::optional<bool> shownAtStart(const FamilyDef& def, int n, Variant v) {
+  const StartOutfit& worn = variantDef(v).start;
+  switch (def.start) {
+    case StartShown::Shown:
+      return true;
+    case StartShown::Hidden:
+      return false;
+    case StartShown::Either:
+      return std::nullopt;
+    case StartShown::First:
+      return n == 1;
+    case StartShown::WornTop:
+      return n == worn.top;
+    case StartShown::WornBottom:
+      return n == worn.bottom;
+    case StartShown::WornOnePiece:
+      return n == worn.onePiece;
+    case StartShown::WornShoes:
+      return n == worn.shoes;
+    case StartShown::WornSocks:
+      return n == worn.socks;
+    case StartShown::WornAccessory:
+      return n == worn.accessory;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> checkRig(const platform::Node& root, Variant v) {
   const std::string prefix = std::string("variant ") + variantName(v) + ": ";
   std::vector<std::string> problems;
   std::vector<std::string> missing;
   for (const FamilyDef& def : kContract) {
-    if (!(def.variants & variantBit(v))) continue;
+    if (!carries(def, v)) continue;
     for (int n = 1; n <= def.count; ++n) {
       const std::string path = familyPath(def, n);
       if (std::any_of(missing.begin(), missing.end(),
@@ -169,7 +191,7 @@ BoundRig::BoundRig(platform::Node& root, Variant v) {
   for (const FamilyDef& def : kContract) {
     const auto i = static_cast<std::size_t>(def.family);
     offsets_[i] = static_cast<int>(nodes_.size());
-    if (!(def.variants & variantBit(v))) continue;
+    if (!carries(def, v)) continue;
     for (int n = 1; n <= def.count; ++n) nodes_.push_back(root.find(familyPath(def, n)));
   }
   offsets_[familyCount] = static_cast<int>(nodes_.size());

@@ -11,22 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dressup/variants.hpp"
+
 namespace platform {
 class Node;
 }
 
 namespace dressup {
-
-enum class Variant : std::uint8_t { A, B, C };
-
-// The two hair rigs: A and C layer two sets of styles, B shows one hairstyle by frame. Tables
-// whose rows differ between the rigs hold one column per rig, indexed by this.
-constexpr int rigColumn(Variant v) {
-  return v == Variant::B ? 1 : 0;
-}
-
-std::optional<Variant> parseVariant(std::string_view name);
-char variantName(Variant v);
 
 // A family is one contract node or a numbered run of them (`body/tops/dress_1` … `dress_6`).
 enum class Family : std::uint8_t {
@@ -39,21 +30,21 @@ enum class Family : std::uint8_t {
   Btns,
   Play1,
   // The doll.
-  BackHair,       // body/hair (A, C)
-  BackHairStyle,  // body/hair/hair_1 … 6 (A, C)
+  BackHair,       // body/hair (layered rig)
+  BackHairStyle,  // body/hair/hair_1 … 6 (layered rig)
   Bang,           // body/bang
-  BangStyle,      // body/bang/hair_1 … 6 (A, C)
-  HairHl,         // body/hair_hl (A, C)
-  BangHl,         // body/bang_hl (A, C)
-  BangColor,      // body/bang/bang_color (B)
-  BangShades,     // body/bang/bang_shades (B)
-  FramedHl,       // body/bang/bang_hl (B)
+  BangStyle,      // body/bang/hair_1 … 6 (layered rig)
+  HairHl,         // body/hair_hl (layered rig)
+  BangHl,         // body/bang_hl (layered rig)
+  BangColor,      // body/bang/bang_color (framed rig)
+  BangShades,     // body/bang/bang_shades (framed rig)
+  FramedHl,       // body/bang/bang_hl (framed rig)
   Eyes,
   Eye,        // body/eyes/eye01, eye02
   EyeShadow,  // body/eyes/eyeshadow01, eyeshadow02
   Eyebrows,
   Lips,
-  Teeth,  // (A, C)
+  Teeth,  // (layered rig)
   TopsLayer,
   Top,
   BottomsLayer,
@@ -65,15 +56,15 @@ enum class Family : std::uint8_t {
   Socks,  // the layer body/socks
   SockPair,
   Accessory,  // body/accs_1 … 6
-  Accs7,      // body/accs_7 (B): the second node of accessory 1
+  Accs7,      // body/accs_7 (framed rig): the second node of accessory 1
   Pant,
   Pant1,
   SkinBody,   // body/body
   SkinHead,   // body/head
-  BodyColor,  // body/body/body_color (B)
-  HeadColor,  // body/head/head_color (B)
+  BodyColor,  // body/body/body_color (framed rig)
+  HeadColor,  // body/head/head_color (framed rig)
   // The option panel.
-  PanelHair,  // brder/hair01 … 06 (A, C)
+  PanelHair,  // brder/hair01 … 06 (layered rig)
   PanelBang,  // brder/bang01 … 06
   HighlightOn,
   HighlightOff,
@@ -113,28 +104,50 @@ enum class Family : std::uint8_t {
   Count
 };
 
-constexpr std::uint8_t kVariantA = 1, kVariantB = 2, kVariantC = 4;
-constexpr std::uint8_t kAllVariants = kVariantA | kVariantB | kVariantC;
-constexpr std::uint8_t kLayeredHair = kVariantA | kVariantC;
+// Which hair rigs carry a family.
+constexpr std::uint8_t kLayeredRig = 1u << static_cast<int>(HairRig::Layered);
+constexpr std::uint8_t kFramedRig = 1u << static_cast<int>(HairRig::Framed);
+constexpr std::uint8_t kEveryRig = kLayeredRig | kFramedRig;
 
-constexpr std::uint8_t variantBit(Variant v) {
-  return std::uint8_t(1u << static_cast<int>(v));
-}
+// What a contract node is in the file: a button (`dressup:kind="button"`), or anything.
+enum class NodeKind : std::uint8_t { Any, Button };
+
+// How a family's nodes show as the file opens: all shown, all hidden, either (the art decides),
+// only the first, or only the item that the variant's start outfit wears in that layer.
+enum class StartShown : std::uint8_t {
+  Shown,
+  Hidden,
+  Either,
+  First,
+  WornTop,
+  WornBottom,
+  WornOnePiece,
+  WornShoes,
+  WornSocks,
+  WornAccessory
+};
 
 struct FamilyDef {
   Family family;
-  const char* path;  // the whole path, or the prefix of a numbered run
-  int count;         // 1 for a single node
-  int digits;        // numbered runs: 1 (`dress_3`) or 2 (`bang03`)
-  int frames;        // frames the screen shows, 0 when it shows none
-  std::uint8_t variants;
+  const char* path;   // the whole path, or the prefix of a numbered run
+  int count;          // 1 for a single node
+  int digits;         // numbered runs: 1 (`dress_3`) or 2 (`bang03`)
+  int frames;         // frames the screen shows, 0 when it shows none
+  std::uint8_t rigs;  // the hair rigs that carry it
+  NodeKind kind;
+  StartShown start;
 };
+
+// Whether a variant's doll carries the family.
+bool carries(const FamilyDef& def, Variant v);
 
 // The contract, in table order (the order of refusal messages).
 std::span<const FamilyDef> rigContract();
 const FamilyDef& familyDef(Family f);
 // Path of item n (from 1) of a family: `body/tops/dress_3`.
 std::string familyPath(const FamilyDef& def, int n);
+// Whether item n of a family shows as a variant's file opens; nullopt when either will do.
+std::optional<bool> shownAtStart(const FamilyDef& def, int n, Variant v);
 
 // Every reason a scene root cannot carry this variant's screen, one message per missing node or
 // clip with too few frames (`variant B: missing body/bang/bang_hl`). Nodes inside a missing

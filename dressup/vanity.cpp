@@ -14,16 +14,6 @@ namespace {
 using F = Family;
 using G = Group;
 
-// What each layer wears at the start, by variant (0: nothing).
-struct StartOutfit {
-  int top, bottom, onePiece, shoes, socks, accessory;
-};
-constexpr StartOutfit kStart[] = {
-    {0, 0, 1, 1, 0, 2},  // A
-    {1, 1, 0, 1, 0, 1},  // B
-    {0, 0, 4, 1, 0, 2},  // C: one-piece 4 instead of 1
-};
-
 // Node i of a run runs the handler named name + (first + i) + suffix, with n = first + i; a row
 // with first == 0 is one node and its handler is named name.
 using Action = void (*)(Vanity&, int n);
@@ -111,7 +101,7 @@ void Vanity::construct() {
   wearHairstyle(rig_, HairLayer::BackHair, 1);
   wearHairstyle(rig_, HairLayer::Bangs, 1);
 
-  const StartOutfit& start = kStart[static_cast<std::size_t>(variant_)];
+  const StartOutfit& start = variantDef(variant_).start;
   showOnly(rig_.all(F::Top), start.top);
   showOnly(rig_.all(F::Bottom), start.bottom);
   showOnly(rig_.all(F::OnePiece), start.onePiece);

@@ -165,12 +165,8 @@ class SceneBuilder {
       warn(line, "the root svg does not declare xmlns:dressup=\"" + std::string(kDressupNamespace) +
                      "\"");
     }
-    if (auto v = root.attribute("dressup:variant")) {
-      if (*v == "A" || *v == "B" || *v == "C")
-        info.variant = *v;
-      else
-        fatal(line, "malformed dressup:variant " + quoted(*v) + " (A, B or C)");
-    }
+    // Text for the root class to judge: the platform knows no variants.
+    if (auto v = root.attribute("dressup:variant")) info.variant = *v;
     if (auto v = root.attribute("dressup:music")) {
       if (isSafeSoundFile(*v))
         info.music = *v;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_services.hpp"
 #include "fuzz/scene_exercise.hpp"
+#include "platform/quoted.hpp"
 #include "tests/reliability/game_harness.hpp"
 #include "tests/reliability/invariants.hpp"
 #include "tests/reliability/storm.hpp"
@@ -99,6 +101,23 @@ TEST(HostileScenes, ReadConstructAndClickAroundWithoutFault) {
     const fuzzing::ExerciseResult r = fuzzing::exerciseScene(bytes, 7, 300);
     EXPECT_TRUE(r.created);
     EXPECT_GT(r.clicks, 250);
+  }
+}
+
+// The reader keeps the variant as the file writes it: the screen's own message refuses one it
+// does not know, with the text quoted as it came.
+TEST(HostileScenes, AVariantTheScreenDoesNotKnowIsTheScreensToRefuse) {
+  platform::RootClassRegistry classes;
+  app::registerGameClasses(classes);
+  for (const std::string text : {"Z", "a", "AB", "A "}) {
+    SCOPED_TRACE(text);
+    platform::SceneDocument doc =
+        platform::readScene(replaced(shippedFiles().at("reel3f.svg"), "dressup:variant=\"A\"",
+                                     "dressup:variant=\"" + text + "\""));
+    platform::validateRootClass(doc, classes);
+    std::vector<std::string> messages;
+    for (const platform::Problem& p : doc.problems) messages.push_back(p.message);
+    EXPECT_EQ(messages, std::vector<std::string>{"unknown variant " + platform::quoted(text)});
   }
 }
 

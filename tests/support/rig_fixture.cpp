@@ -78,7 +78,7 @@ void addFrames(Node& clip, int frames, int startFrame, int& counter) {
 platform::SceneInfo infoFor(dressup::Variant v, const RigOptions& options) {
   platform::SceneInfo info;
   info.className = "Vanity";
-  info.variant = options.variantText.value_or(std::string(1, dressup::variantName(v)));
+  info.variant = options.variantText.value_or(std::string(dressup::variantName(v)));
   info.width = 800;
   info.height = 600;
   return info;
@@ -90,7 +90,7 @@ std::unique_ptr<Node> makeRig(dressup::Variant v, const RigOptions& options) {
   auto root = std::make_unique<Node>(NodeKind::Clip, "Vanity");
   int counter = 0;
   for (const dressup::FamilyDef& def : dressup::rigContract()) {
-    if (!(def.variants & dressup::variantBit(v))) continue;
+    if (!dressup::carries(def, v)) continue;
     for (int n = 1; n <= def.count; ++n) {
       const std::string path = dressup::familyPath(def, n);
       if (startsWith(path, options.without)) continue;
