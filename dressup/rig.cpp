@@ -136,7 +136,10 @@ std::string familyPath(const FamilyDef& def, int n) {
 }
 
 std::optional<bool> shownAtStart(const FamilyDef& def, int n, Variant v) {
-  const StartOutfit& worn = variantDef(v).start;
+  // The layers of the start outfit, in the order of the Worn values.
+  constexpr int StartOutfit::*kWorn[] = {&StartOutfit::top,      &StartOutfit::bottom,
+                                         &StartOutfit::onePiece, &StartOutfit::shoes,
+                                         &StartOutfit::socks,    &StartOutfit::accessory};
   switch (def.start) {
     case StartShown::Shown:
       return true;
@@ -146,20 +149,12 @@ std::optional<bool> shownAtStart(const FamilyDef& def, int n, Variant v) {
       return std::nullopt;
     case StartShown::First:
       return n == 1;
-    case StartShown::WornTop:
-      return n == worn.top;
-    case StartShown::WornBottom:
-      return n == worn.bottom;
-    case StartShown::WornOnePiece:
-      return n == worn.onePiece;
-    case StartShown::WornShoes:
-      return n == worn.shoes;
-    case StartShown::WornSocks:
-      return n == worn.socks;
-    case StartShown::WornAccessory:
-      return n == worn.accessory;
+    default: {
+      const auto layer =
+          static_cast<std::size_t>(def.start) - static_cast<std::size_t>(StartShown::WornTop);
+      return n == variantDef(v).start.*kWorn[layer];
+    }
   }
-  return std::nullopt;
 }
 
 std::vector<std::string> checkRig(const platform::Node& root, Variant v) {

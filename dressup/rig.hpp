@@ -113,7 +113,8 @@ constexpr std::uint8_t kEveryRig = kLayeredRig | kFramedRig;
 enum class NodeKind : std::uint8_t { Any, Button };
 
 // How a family's nodes show as the file opens: all shown, all hidden, either (the art decides),
-// only the first, or only the item that the variant's start outfit wears in that layer.
+// only the first, or only the item that the variant's start outfit wears in that layer (the Worn
+// values in the order of StartOutfit's members).
 enum class StartShown : std::uint8_t {
   Shown,
   Hidden,

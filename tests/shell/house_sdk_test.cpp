@@ -175,15 +175,20 @@ TEST(HouseAdvert, StretchesItsDesignOverTheStage) {
   EXPECT_EQ(s.stage.targetAt({50, 35}), shown) << "a launcher under it takes no tap";
 }
 
-// Whoever delivers it, a click on the close button takes the advert off the stage while the
-// click is still on its way up through the advert's nodes: they live until the click is over.
-TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
-  Shell s(houseSdk({.graceMs = 0}));
+// The advert on show, at once: a launcher clicked and the load's delay passed.
+Node* showAdvert(Shell& s) {
   s.start();
   s.loop.runPending();
   s.clickLauncher("reel3f");
   s.loop.advance(1500);
-  Node* ad = house(s).shown();
+  return house(s).shown();
+}
+
+// Whoever delivers it, a click on the close button takes the advert off the stage while the
+// click is still on its way up through the advert's nodes: they live until the click is over.
+TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
+  Shell s(houseSdk({.graceMs = 0}));
+  Node* ad = showAdvert(s);
   ASSERT_NE(ad, nullptr);
   const std::string adName = ad->name();
   std::vector<std::string> reached;
@@ -202,11 +207,7 @@ TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
 // still holds it, then the scenes (under ASan: nothing freed is touched).
 TEST(HouseAdvert, TheGameEndsSafelyWhileTheAdvertShows) {
   auto s = std::make_unique<Shell>(houseSdk({.graceMs = 0}));
-  s->start();
-  s->loop.runPending();
-  s->clickLauncher("reel3f");
-  s->loop.advance(1500);
-  ASSERT_NE(house(*s).shown(), nullptr);
+  ASSERT_NE(showAdvert(*s), nullptr);
   s.reset();
 }
 
