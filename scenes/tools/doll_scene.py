@@ -4,7 +4,8 @@ behaviour, only what is drawn and what starts shown."""
 
 import math
 import os
-from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root
+from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root, hex_rgb, rgb_hex
+import tones
 import palette as pal
 from sound_names import PRESS, TUNES
 import layout as lay
@@ -33,19 +34,31 @@ class Parts:
 
 def garment_map(main, trim):
     g = pal.GARMENT
-    return {g["main"]: main, g["shade"]: darker(main, 0.72), g["light"]: lighter(main, 0.3),
+    return {g["main"]: main, g["shade"]: darker(main, 0.72), g["light"]: pal.SHEEN,
             g["line"]: darker(main, 0.5), g["trim"]: trim, g["trim_shade"]: darker(trim, 0.72)}
 
 
 def skin_map(skin):
     s = pal.SKIN
     return {s["skin"]: skin, s["shade"]: darker(skin, 0.84), s["line"]: darker(skin, 0.62),
-            s["light"]: lighter(skin, 0.25)}
+            s["light"]: lighter(skin, 0.25), s["shadow"]: darker(skin, 0.5)}
 
 
 def hair_map(hair, hl):
     h = pal.HAIR
     return {h["hair"]: hair, h["shade"]: darker(hair, 0.68), h["line"]: darker(hair, 0.5), h["hl"]: hl}
+
+
+def tint_ready(t):
+    """Refuses a doll whose tintable bases the palette cannot read true on (tones.deepen finds
+    the deep version of a colour that can)."""
+    bases = [it[1] for k in ("tops", "bottoms", "onepieces", "shoes", "socks") for it in t[k]]
+    bases += [t[k] for k in ("hair", "hl", "eye", "lip", "shadow", "brows", "pant", "pant1", "acc_colour")]
+    for c in sorted(set(bases)):
+        share, washed = tones.readiness(hex_rgb(c), pal.DOT_BASE, pal.SWATCHES)
+        if share < 0.8 or washed:
+            raise ValueError(f"{t['scene']}: {c} is too light for the palette ({share:.0%} true, {washed} washed out); "
+                             f"try {rgb_hex(tones.deepen(hex_rgb(c), pal.DOT_BASE, pal.SWATCHES))}")
 
 
 def shrink_leaves(elements, k):
@@ -75,9 +88,10 @@ class DollScene:
         self.v = t["variant"]
         self.doc = Doc(t["scene"] + "_")
         self.accent = t["accent"]
+        tint_ready(t)
         self.face = {**skin_map(t["skin"]), **hair_map(t["hair"], t["hl"]),
                      pal.EYE["iris"]: t["eye"], pal.EYE["line"]: darker(t["eye"], 0.6),
-                     pal.EYE["glint"]: lighter(t["eye"], 0.45),
+                     pal.EYE["glint"]: pal.SHEEN,
                      pal.LIP["lip"]: t["lip"], pal.LIP["line"]: darker(t["lip"], 0.7),
                      pal.SHADOW: t["shadow"]}
 
@@ -102,6 +116,37 @@ class DollScene:
                 layer = sub
         return self.face_art(f"hair/back_{n}", layer)
 
+    def sheen(self, rel, framed=False):
+        """The highlight shapes of a hair drawing as see-through white: the hair's own shine,
+        which reads on whatever colour the hair takes."""
+        p = self.P(rel)
+        sub = "framed_hl" if framed and p.sub("framed_hl") else "hl"
+        return self.art(rel, {pal.HAIR["hl"]: pal.HAIR_SHEEN}, sub)
+
+    def streaks(self, rel, framed=False):
+        """Highlight streaks that take a colour of their own, with the shine over them."""
+        p = self.P(rel)
+        sub = "framed_hl" if framed and p.sub("framed_hl") else "hl"
+        return self.face_art(rel, sub) + self.sheen(rel, framed)
+
+    def skin(self, rel):
+        """A skin drawing in three layers: its outline drawn behind the skin (so only the
+        silhouette's edge shows), the skin that takes the Tint, and the untinted lines and
+        shading over it, which no skin colour can erase."""
+        return self.face_art(rel, "outline"), self.face_art(rel, "color"), self.face_art(rel, "features")
+
+    def figure(self, rel):
+        """A skin drawing as one picture, for cards and portraits."""
+        outline, color, features = self.skin(rel)
+        return outline + color + features
+
+    def face_card(self):
+        """A whole face for a card: head, eyes, brows and mouth."""
+        eyes = self.face_art("doll/eyes", "white") + self.face_art("doll/eyes", "iris_l") + self.face_art("doll/eyes", "iris_r")
+        eyes += self.face_art("doll/eyes", "pupil_l") + self.face_art("doll/eyes", "pupil_r") + self.face_art("doll/eyes", "lash")
+        return (self.figure("doll/head") + eyes + self.art("doll/eyebrows", {pal.HAIR["hair"]: self.t["brows"]})
+                + self.face_art("doll/lips_1", "lips"))
+
     def garment(self, kind, item):
         part, main, trim = item
         return self.art(f"{kind}/{part}", garment_map(main, trim))
@@ -120,14 +165,17 @@ class DollScene:
         d, t, v = self.doc, self.t, self.v
         kids = []
         styles = t.get("styles")
+        body_outline, body_color, body_features = self.skin("doll/body")
+        head_outline, head_color, head_features = self.skin("doll/head")
         if v in "AC":
-            kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"), hidden=i != 1)
+            kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"),
+                                          *self.sheen(f"hair/back_{n}"), hidden=i != 1)
                                       for i, n in enumerate(BACKS_AC, 1)]))
-            kids.append(self.frames("hair_hl", [self.face_art(f"hair/back_{n}", "hl") for n in BACKS_AC]))
-            kids.append(d.g("body", *self.face_art("doll/body")))
+            kids.append(self.frames("hair_hl", [self.streaks(f"hair/back_{n}") for n in BACKS_AC], hidden=True))
+            kids += [d.g("outline", *body_outline), d.g("body", *body_color), d.g("features", *body_features)]
         else:
-            kids.append(d.g("body", d.g("body_color", *self.face_art("doll/body", "color")),
-                            *self.face_art("doll/body", "shade")))
+            kids.append(d.g("body", d.g("outline", *body_outline), d.g("body_color", *body_color),
+                            d.g("features", *body_features)))
         kids.append(d.g("pant_1", *self.art("doll/pant_1", garment_map(t["pant1"], "#f4f0e0"))))
         kids.append(d.g("pant", *self.art("doll/pant", garment_map(t["pant"], "#f0d050"))))
         off = PRESS["takeoff"]  # a worn item tapped on the doll comes off
@@ -146,30 +194,39 @@ class DollScene:
         kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top, dressup__sound=off)
                                   for i, it in enumerate(t["tops"], 1)]))
         if v in "AC":
-            kids.append(d.g("head", *self.face_art("doll/head")))
+            kids += [d.g("outline", *head_outline), d.g("head", *head_color), d.g("features", *head_features)]
         else:
-            kids.append(d.g("head", d.g("head_color", *self.face_art("doll/head", "color"))))
+            kids.append(d.g("head", d.g("outline", *head_outline), d.g("head_color", *head_color),
+                            d.g("features", *head_features)))
+        # Eye shadow starts off, so the first face is a plain one; the pupils and their shine
+        # lie over the tinted irises, so any eye colour keeps them.
         kids.append(d.g("eyes",
-                        d.g("eyeshadow01", *self.face_art("doll/eyes", "shadow_l")),
-                        d.g("eyeshadow02", *self.face_art("doll/eyes", "shadow_r")),
+                        d.g("eyeshadow01", *self.face_art("doll/eyes", "shadow_l"), hidden=True),
+                        d.g("eyeshadow02", *self.face_art("doll/eyes", "shadow_r"), hidden=True),
                         *self.face_art("doll/eyes", "white"),
                         d.g("eye01", *self.face_art("doll/eyes", "iris_l")),
                         d.g("eye02", *self.face_art("doll/eyes", "iris_r")),
+                        d.g("pupils", *self.face_art("doll/eyes", "pupil_l"), *self.face_art("doll/eyes", "pupil_r")),
                         *self.face_art("doll/eyes", "lash")))
         kids.append(d.g("eyebrows", *self.art("doll/eyebrows", {pal.HAIR["hair"]: t["brows"]})))
         if v in "AC":
             kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") for i in range(1, 6)]))
             kids.append(self.frames("teeth", [self.face_art(f"doll/lips_{i}", "teeth") for i in range(1, 6)]))
-            kids.append(d.g("bang", *[d.g(f"hair_{i}", *self.face_art(f"hair/bang_{n}", "color"), *self.face_art(f"hair/bang_{n}", "shade"), hidden=i != 1)
+            kids.append(d.g("bang", *[d.g(f"hair_{i}", *self.face_art(f"hair/bang_{n}", "color"), *self.face_art(f"hair/bang_{n}", "shade"),
+                                          *self.sheen(f"hair/bang_{n}"), hidden=i != 1)
                                       for i, n in enumerate(BANGS_AC, 1)]))
-            kids.append(self.frames("bang_hl", [self.face_art(f"hair/bang_{n}", "hl") for n in BANGS_AC]))
+            kids.append(self.frames("bang_hl", [self.streaks(f"hair/bang_{n}") for n in BANGS_AC], hidden=True))
         else:
             kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth")
                                              for i in range(1, 6)]))
+            # bang_shades is never tinted: its lines and shine stay on any hair colour
             kids.append(d.g("bang",
                             self.frames("bang_color", [self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color") for b, f in styles]),
-                            self.frames("bang_shades", [self.back_hair(b, "shade", True) + self.face_art(f"hair/bang_{f}", "shade") for b, f in styles]),
-                            self.frames("bang_hl", [self.back_hair(b, "hl", True) + self.face_art(f"hair/bang_{f}", "hl") for b, f in styles])))
+                            self.frames("bang_shades", [self.back_hair(b, "shade", True) + self.face_art(f"hair/bang_{f}", "shade")
+                                                        + self.sheen(f"hair/back_{b}", True) + self.sheen(f"hair/bang_{f}")
+                                                        for b, f in styles]),
+                            self.frames("bang_hl", [self.streaks(f"hair/back_{b}", True) + self.streaks(f"hair/bang_{f}") for b, f in styles],
+                                        hidden=True)))
         worn_acc = 1 if v == "B" else 2
         for i, name in enumerate(t["accs"], 1):
             sub = "a" if (v == "B" and i == 1) else None
@@ -198,8 +255,9 @@ class DollScene:
     def fitted(self, viewbox, w, h, els, pad=10):
         return self.doc.g(None, *els, transform=bbox_fit(viewbox, w, h, pad))
 
-    def thumb(self, label, pos, size, viewbox, make, hidden):
-        return self.button(label, pos, size, lambda: [self.fitted(viewbox, size[0], size[1], make(), pad=7)], hidden)
+    def thumb(self, label, pos, size, viewbox, make, hidden, halo=None):
+        return self.button(label, pos, size, lambda: [self.fitted(viewbox, size[0], size[1], make(), pad=7)], hidden,
+                           extra=self.halo(halo, pos) if halo else ())
 
     def icon(self, name, box, colour_map=None):
         p = self.P(f"icons/{name}")
@@ -209,12 +267,14 @@ class DollScene:
     # ---- the option panel ----------------------------------------------------------------
     def panel(self):
         d, t, v = self.doc, self.t, self.v
+
         def backing(box, fill):
             x, y, w, h = box
             return El("rect", {"x": num(x), "y": num(y), "width": num(w), "height": num(h), "rx": "22",
-                               "fill": fill, "fill-opacity": "0.78", "stroke": self.accent, "stroke-width": "4"})
-        kids = [backing(lay.ITEMS_PANEL, "#ffffff"), backing(lay.PALETTE_PANEL, lighter(self.accent, 0.85))]
-        head = self.face_art("doll/head", "color")
+                               "fill": fill, "stroke": self.accent, "stroke-width": "4"})
+        # Opaque, so a dot looks the same over any backdrop colour; the palette's panel is a
+        # mid tone, so the white dots and the black one both stand out from it.
+        kids = [backing(lay.ITEMS_PANEL, "#ffffff"), backing(lay.PALETTE_PANEL, lighter(self.accent, 0.55))]
         head_vb = (-85, -85, 170, 165)
 
         def union(a, b):
@@ -228,11 +288,13 @@ class DollScene:
             for i, n in enumerate(BACKS_AC, 1):
                 vb = union(self.P(f"hair/back_{n}").viewbox, head_vb)
                 kids.append(self.thumb(f"hair0{i}", pos[i - 1], size, vb,
-                                       lambda n=n: self.hair_color(n, False) + self.face_art("doll/head", "color"), False))
+                                       lambda n=n: self.hair_color(n, False) + self.face_card(), False,
+                                       halo="hair_1" if i == 1 else None))
             for i, n in enumerate(BANGS_AC, 1):
-                vb = union(self.P(f"hair/bang_{n}").viewbox, head_vb)
+                # a fringe is shown close up over the eyes, so it does not pass for a haircut
+                vb = (-85, -105, 170, 120)
                 kids.append(self.thumb(f"bang0{i}", pos[5 + i], size, vb,
-                                       lambda n=n: self.face_art("doll/head", "color") + self.face_art(f"hair/bang_{n}", "color"), False))
+                                       lambda n=n: self.face_card() + self.face_art(f"hair/bang_{n}", "color"), False))
         else:
             pos, size = lay.item_positions(6)
             # framed hair is open below the chin: a neck and shoulders fill the gap
@@ -240,31 +302,28 @@ class DollScene:
             for i, (b, f) in enumerate(t["styles"], 1):
                 vb = union(self.P(f"hair/back_{b}").viewbox, bust_vb)
                 kids.append(self.thumb(f"bang0{i}", pos[i - 1], size, vb,
-                                       lambda b=b, f=f: self.face_art("doll/bust") + self.face_art("doll/head", "color")
-                                       + self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color"), False))
+                                       lambda b=b, f=f: self.figure("doll/bust") + self.face_card()
+                                       + self.hair_color(b, True) + self.face_art(f"hair/bang_{f}", "color"), False,
+                                       halo="hair_1" if i == 1 else None))
 
         pos2, size2 = lay.item_positions(2)
         big = min(size2) * 0.7
 
-        def toggle(label, p, icon, badge):
+        def toggle(label, p, icon, badge, halo=None):
             return self.button(label, p, size2,
                                lambda: [self.icon(icon, big),
-                                        d.g(None, self.icon(badge, big * 0.45), transform=f"translate({num(big * 0.4)},{num(big * 0.4)})")], True)
-        kids.append(toggle("hair_2_ok", pos2[0], "hair_2", "check"))
+                                        d.g(None, self.icon(badge, big * 0.45), transform=f"translate({num(big * 0.4)},{num(big * 0.4)})")], True,
+                               extra=self.halo(halo, p) if halo else ())
+        kids.append(toggle("hair_2_ok", pos2[0], "hair_2", "check", "hair_2"))
         kids.append(toggle("hair_2_del", pos2[1], "hair_1", "cross"))
-        kids.append(toggle("eye_2_ok", pos2[0], "eye_2", "check"))
+        kids.append(toggle("eye_2_ok", pos2[0], "eye_2", "check", "eye_2"))
         kids.append(toggle("eye_2_del", pos2[1], "eye_1", "cross"))
 
-        (mpos,), (mw, mh) = lay.item_positions(1)
-
-        def marker(label, els):
-            return d.g(label, self.card(mw, mh, False, 30), *els,
-                       transform=f"translate({mpos[0]},{mpos[1]})", hidden=True)
-        mbox = min(mw, mh) * 0.8
-        kids.append(marker("eye_1", [self.icon("eye_1", mbox, {pal.ICON_BLUE: t["eye"]})]))
+        mbox = lay.item_positions(1)[1][0] * 0.7
+        kids.append(self.marker("eye_1", "eye_1", [self.icon("eye_1", mbox, {pal.ICON_BLUE: t["eye"]})]))
         body_vb = (-100, -85, 200, 600)
-        kids.append(marker("body", [self.fitted(body_vb, mw, mh, self.face_art("doll/body", "color") + self.face_art("doll/head", "color"), 14)]))
-        kids.append(marker("bg", [self.icon("backs", mbox)]))
+        kids.append(self.marker("body", "skins", [self.fitted(body_vb, mbox, mbox * 1.4, self.figure("doll/body") + self.face_card(), 0)]))
+        kids.append(self.marker("bg", "backs", [self.icon("backs", mbox)]))
 
         pos, size = lay.item_positions(5)
         for i in range(1, 6):
@@ -272,34 +331,69 @@ class DollScene:
             kids.append(self.thumb(f"lips0{i}", pos[i - 1], size, vb,
                                    lambda i=i: [El("rect", {"x": str(vb[0] + 4), "y": str(vb[1] + 2), "width": str(vb[2] - 8),
                                                             "height": str(vb[3] - 4), "rx": "12", "fill": t["skin"]})]
-                                   + self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth"), True))
+                                   + self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth"), True,
+                                   halo="lips" if i == 1 else None))
         for kind, group, key in (("tops", "dress_1", "tops"), ("bottoms", "dress_2", "bottoms"), ("onepieces", "dress_3", "onepieces"),
                                  ("shoes", "shoes", "shoes"), ("socks", "socks", "socks")):
             items = t[key]
             pos, size = lay.item_positions(len(items))
             for i, it in enumerate(items, 1):
                 vb = self.P(f"{kind}/{it[0]}").viewbox
-                kids.append(self.thumb(f"{group}_{i}", pos[i - 1], size, vb, lambda kind=kind, it=it: self.garment(kind, it), True))
+                kids.append(self.thumb(f"{group}_{i}", pos[i - 1], size, vb, lambda kind=kind, it=it: self.garment(kind, it), True,
+                                       halo=group if i == 1 else None))
         pos, size = lay.item_positions(6)
         for i, name in enumerate(t["accs"], 1):
             vb = self.P(f"accs/{name}").viewbox
-            kids.append(self.thumb(f"accs_{i}", pos[i - 1], size, vb, lambda name=name: self.acc(name), True))
+            kids.append(self.thumb(f"accs_{i}", pos[i - 1], size, vb, lambda name=name: self.acc(name), True,
+                                   halo="accs" if i == 1 else None))
 
         for n in range(1, 49):
             kids.append(self.swatch(n))
         return d.g("brder", *kids)
 
+    def halo(self, category, at):
+        """A glow behind the open category's bar button and along its row to the panel, drawn
+        by the first item of the category's group (the panel lies under the bar, so only the
+        glow's edge and the gaps show). It belongs to a card whose taps are its own cell, so it
+        takes none."""
+        bx, by = lay.bar_pos(category)
+        x, y = bx - at[0], by - at[1]
+        w, h = lay.PITCH_X, lay.PITCH_Y
+        reach = lay.ITEMS_PANEL[0] - at[0] + 10
+        glow = "#ffc830"
+        return [rect(w, h, 22, fill=glow, transform=f"translate({num(x)},{num(y)})"),
+                El("rect", {"x": num(x), "y": num(y - lay.CELL_H * 0.3), "width": num(reach - x), "height": num(lay.CELL_H * 0.6),
+                            "fill": glow})]
+
+    def marker(self, label, category, els):
+        """What the eye colour, skin and background groups show: no button, but the thing the
+        palette colours and an arrow to the palette."""
+        d = self.doc
+        (mpos,), (mw, mh) = lay.item_positions(1)
+        soft = rect(mw, mh, 30, fill=lighter(self.accent, 0.8))
+        ax, ay = 0, mh * 0.32
+        arrow = El("path", {"d": f"M{num(ax - 50)},{num(ay - 12)} L{num(ax + 14)},{num(ay - 12)} L{num(ax + 14)},{num(ay - 30)} "
+                                 f"L{num(ax + 56)},{num(ay)} L{num(ax + 14)},{num(ay + 30)} L{num(ax + 14)},{num(ay + 12)} "
+                                 f"L{num(ax - 50)},{num(ay + 12)} Z",
+                            "fill": self.accent, "stroke": "#ffffff", "stroke-width": "4", "stroke-linejoin": "round"})
+        dots = [El("circle", {"cx": num(ax - 44 + 20 * k), "cy": num(ay + 50), "r": "9", "fill": c, "stroke": "#ffffff", "stroke-width": "2"})
+                for k, c in enumerate(("#ff3a5a", "#ffd030", "#30c0ff", "#a040ff"))]
+        look = d.g(None, *els, transform=f"translate(0,{num(-mh * 0.16)})")
+        return d.g(label, *self.halo(category, mpos), soft, look, arrow, *dots,
+                   transform=f"translate({num(mpos[0])},{num(mpos[1])})", hidden=True)
+
     def swatch(self, n):
         d = self.doc
         col = pal.swatch_colour(n)
         r = lay.SWATCH_R
+        # The dark ring outside the white edge gives the light dots an edge on any panel.
         up = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r), "fill": col, "stroke": "#ffffff", "stroke-width": "5"}),
-                 El("circle", {"cx": "0", "cy": "0", "r": str(r + 3), "fill": "none", "stroke": "#8a7a90", "stroke-width": "1.5"}),
+                 El("circle", {"cx": "0", "cy": "0", "r": num(r + 3.5), "fill": "none", "stroke": "#4a3a52", "stroke-width": "2.5"}),
                  El("ellipse", {"cx": "-11", "cy": "-12", "rx": "10", "ry": "7", "fill": "#ffffff", "opacity": "0.35"}),
                  dressup__state="up")
         down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 4), "fill": col, "stroke": "#ffb020", "stroke-width": "7"}),
                    dressup__state="down", hidden=HIDE_INACTIVE)
-        x, y = lay.swatch_pos(n)
+        x, y = lay.swatch_pos(pal.ORDER.index(n))
         return d.g(f"c_{n}", up, down, hit_area(d, lay.CELL_W, lay.CELL_H), transform=f"translate({num(x)},{num(y)})",
                    dressup__kind="button", dressup__sound=PRESS["swatch"])
 

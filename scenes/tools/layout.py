@@ -83,10 +83,9 @@ PALETTE_PANEL = area(8, 0, 15, 5, 8)
 SWATCH_R = 35
 
 
-def swatch_pos(n):
-    """Centre of swatch n (1..48)."""
-    i = n - 1
-    return cell(8 + i % 8, i // 8)
+def swatch_pos(slot):
+    """Centre of the swatch in reading place `slot` (0..47), eight a row."""
+    return cell(8 + slot % 8, slot // 8)
 
 
 # Menu launchers: the last row, columns 6-15.

@@ -21,11 +21,8 @@ def portrait(parts, t, doc, size, bg):
     # a short back style keeps every portrait inside its frame
     bang = t["styles"][0][1] if t["variant"] == "B" else 1
     back = ds.hair_color(2, False)
-    front = ds.face_art(f"hair/bang_{bang}", "color") + ds.face_art(f"hair/bang_{bang}", "hl")
-    els = (back + ds.face_art("doll/head", "color")
-           + ds.face_art("doll/eyes", "white") + ds.face_art("doll/eyes", "iris_l") + ds.face_art("doll/eyes", "iris_r")
-           + ds.face_art("doll/eyes", "lash") + ds.art("doll/eyebrows", {"#6b3e1f": t["brows"]})
-           + ds.face_art("doll/lips_1", "lips") + front)
+    front = ds.face_art(f"hair/bang_{bang}", "color") + ds.sheen(f"hair/bang_{bang}")
+    els = back + ds.face_card() + front
     frame = card(w, h, bg)
     return frame, doc.g(None, *els, transform=bbox_fit(PORTRAIT_VB, w, h, 4))
 

@@ -98,13 +98,23 @@ class Part:
         return [c.copy() for c in self.items]
 
 
+OPACITY_OF = {"fill": "fill-opacity", "stroke": "stroke-opacity", "stop-color": "stop-opacity"}
+
+
 def recolour(elements, mapping):
-    """Maps exact reference colours to new ones, in place, through the whole subtree."""
+    """Maps exact reference colours to new ones, in place, through the whole subtree. A new
+    colour may be (colour, opacity): white at part opacity lightens whatever it is drawn in
+    and stays white under any Tint."""
     for e in elements:
         for a in PAINT_ATTRS:
             v = e.attrs.get(a)
             if v and v.lower() in mapping:
-                e.attrs[a] = mapping[v.lower()]
+                new = mapping[v.lower()]
+                if isinstance(new, tuple):
+                    new, alpha = new
+                    old = float(e.attrs.get(OPACITY_OF[a], 1))
+                    e.attrs[OPACITY_OF[a]] = num(old * alpha)
+                e.attrs[a] = new
         recolour(e.children, mapping)
     return elements
 
