@@ -130,15 +130,14 @@ class DollScene:
         return self.face_art(rel, sub) + self.sheen(rel, framed)
 
     def skin(self, rel):
-        """A skin drawing in three layers: its outline drawn behind the skin (so only the
-        silhouette's edge shows), the skin that takes the Tint, and the untinted lines and
-        shading over it, which no skin colour can erase."""
-        return self.face_art(rel, "outline"), self.face_art(rel, "color"), self.face_art(rel, "features")
+        """A skin drawing in layers: its outline drawn behind the skin (so only the
+        silhouette's edge shows), the skin that takes the Tint, and over it, untinted, its
+        light and shadow and its lines (nose, blush, ears), which no skin colour can erase."""
+        return [self.face_art(rel, layer) for layer in ("outline", "color", "shading", "features")]
 
     def figure(self, rel):
         """A skin drawing as one picture, for cards and portraits."""
-        outline, color, features = self.skin(rel)
-        return outline + color + features
+        return [e for layer in self.skin(rel) for e in layer]
 
     def face_card(self):
         """A whole face for a card: head, eyes, brows and mouth."""
@@ -165,17 +164,18 @@ class DollScene:
         d, t, v = self.doc, self.t, self.v
         kids = []
         styles = t.get("styles")
-        body_outline, body_color, body_features = self.skin("doll/body")
-        head_outline, head_color, head_features = self.skin("doll/head")
+        body_outline, body_color, body_shading, body_features = self.skin("doll/body")
+        head_outline, head_color, head_shading, head_features = self.skin("doll/head")
         if v in "AC":
             kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"),
                                           *self.sheen(f"hair/back_{n}"), hidden=i != 1)
                                       for i, n in enumerate(BACKS_AC, 1)]))
             kids.append(self.frames("hair_hl", [self.streaks(f"hair/back_{n}") for n in BACKS_AC], hidden=True))
-            kids += [d.g("outline", *body_outline), d.g("body", *body_color), d.g("features", *body_features)]
+            kids += [d.g("outline", *body_outline), d.g("body", *body_color), d.g("shading", *body_shading),
+                     d.g("features", *body_features)]
         else:
             kids.append(d.g("body", d.g("outline", *body_outline), d.g("body_color", *body_color),
-                            d.g("features", *body_features)))
+                            d.g("shading", *body_shading), d.g("features", *body_features)))
         kids.append(d.g("pant_1", *self.art("doll/pant_1", garment_map(t["pant1"], "#f4f0e0"))))
         kids.append(d.g("pant", *self.art("doll/pant", garment_map(t["pant"], "#f0d050"))))
         off = PRESS["takeoff"]  # a worn item tapped on the doll comes off
@@ -185,19 +185,22 @@ class DollScene:
                                    for i, it in enumerate(t["shoes"], 1)]))
         worn_top = worn_bottom = 1 if v == "B" else 0
         worn_one = {"A": 1, "B": 0, "C": 4}[v]
-        # Bottoms, then one-pieces, then tops: a dress picked over a skirt covers it, and a top
-        # picked over a dress shows at once.
-        kids.append(d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom, dressup__sound=off)
-                                     for i, it in enumerate(t["bottoms"], 1)]))
-        kids.append(d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one, dressup__sound=off)
-                                     for i, it in enumerate(t["onepieces"], 1)]))
+        # What the start outfit lacks lies over it, so a pick from the start shows: in A and C
+        # (a one-piece at the start) bottoms layer over one-pieces, in B (a top and a bottom)
+        # one-pieces over bottoms. Tops lie over everything.
+        bottoms = d.g("bottoms", *[d.g(f"dress_{i}", *self.garment("bottoms", it), hidden=i != worn_bottom, dressup__sound=off)
+                                   for i, it in enumerate(t["bottoms"], 1)])
+        onepieces = d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one, dressup__sound=off)
+                                     for i, it in enumerate(t["onepieces"], 1)])
+        kids += [bottoms, onepieces] if v == "B" else [onepieces, bottoms]
         kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top, dressup__sound=off)
                                   for i, it in enumerate(t["tops"], 1)]))
         if v in "AC":
-            kids += [d.g("outline", *head_outline), d.g("head", *head_color), d.g("features", *head_features)]
+            kids += [d.g("outline", *head_outline), d.g("head", *head_color), d.g("shading", *head_shading),
+                     d.g("features", *head_features)]
         else:
             kids.append(d.g("head", d.g("outline", *head_outline), d.g("head_color", *head_color),
-                            d.g("features", *head_features)))
+                            d.g("shading", *head_shading), d.g("features", *head_features)))
         # Eye shadow starts off, so the first face is a plain one; the pupils and their shine
         # lie over the tinted irises, so any eye colour keeps them.
         kids.append(d.g("eyes",
@@ -435,6 +438,16 @@ class DollScene:
                   for x in (cx - 250, cx + 250)]
         return [d.g(None, glow, *flags, *pieces, transform=f"translate({num(-ox)},{num(-oy)})")]
 
+    def spotlight(self):
+        """Soft light behind the doll's head and shoulders, in see-through white: the deep
+        backdrops stay deep around it, and dark hair stands out against it."""
+        gid = self.doc.prefix + "spot"
+        self.doc.defs.add(El("radialGradient", {"id": gid}, [
+            El("stop", {"offset": "0", "stop-color": "#ffffff", "stop-opacity": "0.78"}),
+            El("stop", {"offset": "0.6", "stop-color": "#ffffff", "stop-opacity": "0.6"}),
+            El("stop", {"offset": "1", "stop-color": "#ffffff", "stop-opacity": "0"})]))
+        return El("ellipse", {"cx": num(lay.BODY_X), "cy": num(lay.BODY_Y + 100), "rx": "175", "ry": "265", "fill": f"url(#{gid})"})
+
     def build(self):
         d, t = self.doc, self.t
         root = svg_root(lay.SCENE_W, lay.SCENE_H, {"dressup:class": "Vanity", "dressup:variant": t["variant"],
@@ -443,7 +456,7 @@ class DollScene:
         bx, by, bw, bh = back.viewbox
         fit = f"scale({lay.SCENE_W / bw:g},{lay.SCENE_H / bh:g})"
         backs = d.g("backs", d.g(None, *self.art(f"backs/{t['back']}", {}), transform=fit),
-                    *life.backdrop_life(d, t["back"]))
+                    self.spotlight(), *life.backdrop_life(d, t["back"]))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()

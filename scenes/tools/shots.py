@@ -84,6 +84,17 @@ def region(a, b):
     return np.abs(a.astype(int) - b.astype(int)).max(-1) > 2
 
 
+def interior(mask, least=30):
+    """The mask without its edge pixels, where colours blend with their neighbours: what a
+    player reads as the colour of a small part. The whole mask when too little is left."""
+    inner = mask.copy()
+    inner[1:, :] &= mask[:-1, :]
+    inner[:-1, :] &= mask[1:, :]
+    inner[:, 1:] &= mask[:, :-1]
+    inner[:, :-1] &= mask[:, 1:]
+    return inner if inner.sum() >= least else mask
+
+
 def swatch_centres(scene_file):
     """Where each swatch's dot sits, in design units, read from the scene file itself."""
     with open(scene_file, encoding="utf-8") as fh:

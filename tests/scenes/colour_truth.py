@@ -37,7 +37,9 @@ FEATURE_SHARE = 0.5     # share of feature pixels that must show under every ski
 HAIR_CONTRAST = 3.0
 # At 640x400, what a pick from the start outfit must change at least: a garment, a pair of socks.
 PICK_PIXELS = {"dress": 1500, "socks": 400}
-FEATURES = "features"   # label of the untinted face and skin lines beside the skin nodes
+# Labels of the untinted lines beside the skin nodes: the silhouette's edge, and the nose,
+# blush, ears and the like.
+FEATURES = ("outline", "features")
 UNSEEN = 30             # a region smaller than this many pixels is not seen at all
 
 # The CI slice: a fair A doll, the darkest B doll and a C doll; two items of each category
@@ -57,12 +59,13 @@ def measure(binary, scenes, scene, category, everything):
     rows = []
     for k in sorted({k for k, _ in imgs}):
         reg = shots.region(imgs[(k, 1)], imgs[(k, 3)])
+        inner = shots.interior(reg)
         for n in sorted(n for kk, n in imgs if kk == k):
             if reg.sum() < UNSEEN:
                 rows.append((k, n, None, False, False))
                 continue
             px = imgs[(k, n)][reg]
-            med = np.median(px, 0)
+            med = np.median(imgs[(k, n)][inner], 0)
             de = float(np.linalg.norm(shots.lab(med) - dot_lab[n]))
             white = (shots.lab(px)[:, 0] > tones.NEAR_WHITE_L).mean() >= WASHED
             rows.append((k, n, de, white, dot_lab[n][0] > tones.NEAR_WHITE_L))
@@ -76,7 +79,7 @@ def features_present(binary, scenes, scene, swatches):
     path = os.path.join(scenes, f"{scene}.svg")
     with open(path, encoding="utf-8") as fh:
         text = fh.read()
-    if f'inkscape:label="{FEATURES}"' not in text:
+    if not all(f'inkscape:label="{f}"' in text for f in FEATURES):
         return scene, None
     with tempfile.TemporaryDirectory(prefix="dressup_features_") as d:
         # a copy, not links: the game opens only regular files inside its scenes folder
@@ -113,7 +116,7 @@ def magenta_features(text):
         if m.group(3) is None:
             if m.group(1):
                 depth = max(0, depth - 1) if depth else 0
-            elif not m.group(2) and (depth or f'inkscape:label="{FEATURES}"' in tag):
+            elif not m.group(2) and (depth or any(f'inkscape:label="{f}"' in tag for f in FEATURES)):
                 depth += 1
         elif depth:
             tag = re.sub(r'(fill|stroke)="#[0-9a-fA-F]{3,6}"', r'\1="#ff00ff"', tag)
