@@ -9,7 +9,6 @@ import tones
 import palette as pal
 from sound_names import PRESS, TUNES
 import layout as lay
-from themes import BACKS_AC, BANGS_AC
 import life
 
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
@@ -127,7 +126,7 @@ class DollScene:
         """Highlight streaks that take a colour of their own, with the shine over them."""
         p = self.P(rel)
         sub = "framed_hl" if framed and p.sub("framed_hl") else "hl"
-        return self.face_art(rel, sub) + self.sheen(rel, framed)
+        return self.art(rel, {pal.HAIR["hl"]: pal.HL_STREAK}, sub) + self.sheen(rel, framed)
 
     def skin(self, rel):
         """A skin drawing in layers: its outline drawn behind the skin (so only the
@@ -169,8 +168,8 @@ class DollScene:
         if v in "AC":
             kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"),
                                           *self.sheen(f"hair/back_{n}"), hidden=i != 1)
-                                      for i, n in enumerate(BACKS_AC, 1)]))
-            kids.append(self.frames("hair_hl", [self.streaks(f"hair/back_{n}") for n in BACKS_AC], hidden=True))
+                                      for i, n in enumerate(t["back_hair"], 1)]))
+            kids.append(self.frames("hair_hl", [self.streaks(f"hair/back_{n}") for n in t["back_hair"]]))
             kids += [d.g("outline", *body_outline), d.g("body", *body_color), d.g("shading", *body_shading),
                      d.g("features", *body_features)]
         else:
@@ -201,11 +200,10 @@ class DollScene:
         else:
             kids.append(d.g("head", d.g("outline", *head_outline), d.g("head_color", *head_color),
                             d.g("shading", *head_shading), d.g("features", *head_features)))
-        # Eye shadow starts off, so the first face is a plain one; the pupils and their shine
-        # lie over the tinted irises, so any eye colour keeps them.
+        # The pupils and their shine lie over the tinted irises, so any eye colour keeps them.
         kids.append(d.g("eyes",
-                        d.g("eyeshadow01", *self.face_art("doll/eyes", "shadow_l"), hidden=True),
-                        d.g("eyeshadow02", *self.face_art("doll/eyes", "shadow_r"), hidden=True),
+                        d.g("eyeshadow01", *self.face_art("doll/eyes", "shadow_l")),
+                        d.g("eyeshadow02", *self.face_art("doll/eyes", "shadow_r")),
                         *self.face_art("doll/eyes", "white"),
                         d.g("eye01", *self.face_art("doll/eyes", "iris_l")),
                         d.g("eye02", *self.face_art("doll/eyes", "iris_r")),
@@ -217,8 +215,8 @@ class DollScene:
             kids.append(self.frames("teeth", [self.face_art(f"doll/lips_{i}", "teeth") for i in range(1, 6)]))
             kids.append(d.g("bang", *[d.g(f"hair_{i}", *self.face_art(f"hair/bang_{n}", "color"), *self.face_art(f"hair/bang_{n}", "shade"),
                                           *self.sheen(f"hair/bang_{n}"), hidden=i != 1)
-                                      for i, n in enumerate(BANGS_AC, 1)]))
-            kids.append(self.frames("bang_hl", [self.streaks(f"hair/bang_{n}") for n in BANGS_AC], hidden=True))
+                                      for i, n in enumerate(t["bangs"], 1)]))
+            kids.append(self.frames("bang_hl", [self.streaks(f"hair/bang_{n}") for n in t["bangs"]]))
         else:
             kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth")
                                              for i in range(1, 6)]))
@@ -228,8 +226,7 @@ class DollScene:
                             self.frames("bang_shades", [self.back_hair(b, "shade", True) + self.face_art(f"hair/bang_{f}", "shade")
                                                         + self.sheen(f"hair/back_{b}", True) + self.sheen(f"hair/bang_{f}")
                                                         for b, f in styles]),
-                            self.frames("bang_hl", [self.streaks(f"hair/back_{b}", True) + self.streaks(f"hair/bang_{f}") for b, f in styles],
-                                        hidden=True)))
+                            self.frames("bang_hl", [self.streaks(f"hair/back_{b}", True) + self.streaks(f"hair/bang_{f}") for b, f in styles])))
         worn_acc = 1 if v == "B" else 2
         for i, name in enumerate(t["accs"], 1):
             sub = "a" if (v == "B" and i == 1) else None
@@ -288,12 +285,12 @@ class DollScene:
         # hairstyles: the only group open at the start
         if v in "AC":
             pos, size = lay.item_positions(12)
-            for i, n in enumerate(BACKS_AC, 1):
+            for i, n in enumerate(t["back_hair"], 1):
                 vb = union(self.P(f"hair/back_{n}").viewbox, head_vb)
                 kids.append(self.thumb(f"hair0{i}", pos[i - 1], size, vb,
                                        lambda n=n: self.hair_color(n, False) + self.face_card(), False,
                                        halo="hair_1" if i == 1 else None))
-            for i, n in enumerate(BANGS_AC, 1):
+            for i, n in enumerate(t["bangs"], 1):
                 # a fringe is shown close up over the eyes, so it does not pass for a haircut
                 vb = (-85, -105, 170, 120)
                 kids.append(self.thumb(f"bang0{i}", pos[5 + i], size, vb,
@@ -329,13 +326,13 @@ class DollScene:
         kids.append(self.marker("bg", "backs", [self.icon("backs", mbox)]))
 
         pos, size = lay.item_positions(5)
+        # one patch of skin for every mouth, wide enough for the biggest smile
+        lips_vb = (-33, 30, 66, 46)
+        patch = El("rect", {"x": "-31", "y": "32", "width": "62", "height": "42", "rx": "16", "fill": t["skin"]})
         for i in range(1, 6):
-            vb = self.P(f"doll/lips_{i}").viewbox
-            kids.append(self.thumb(f"lips0{i}", pos[i - 1], size, vb,
-                                   lambda i=i: [El("rect", {"x": str(vb[0] + 4), "y": str(vb[1] + 2), "width": str(vb[2] - 8),
-                                                            "height": str(vb[3] - 4), "rx": "12", "fill": t["skin"]})]
-                                   + self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth"), True,
-                                   halo="lips" if i == 1 else None))
+            kids.append(self.thumb(f"lips0{i}", pos[i - 1], size, lips_vb,
+                                   lambda i=i: [patch.copy()] + self.face_art(f"doll/lips_{i}", "lips") + self.face_art(f"doll/lips_{i}", "teeth"),
+                                   True, halo="lips" if i == 1 else None))
         for kind, group, key in (("tops", "dress_1", "tops"), ("bottoms", "dress_2", "bottoms"), ("onepieces", "dress_3", "onepieces"),
                                  ("shoes", "shoes", "shoes"), ("socks", "socks", "socks")):
             items = t[key]
@@ -346,13 +343,41 @@ class DollScene:
                                        halo=group if i == 1 else None))
         pos, size = lay.item_positions(6)
         for i, name in enumerate(t["accs"], 1):
-            vb = self.P(f"accs/{name}").viewbox
-            kids.append(self.thumb(f"accs_{i}", pos[i - 1], size, vb, lambda name=name: self.acc(name), True,
+            vb, worn_on = self.acc_card(name, union, head_vb)
+            kids.append(self.thumb(f"accs_{i}", pos[i - 1], size, vb, lambda name=name, worn_on=worn_on: worn_on() + self.acc(name), True,
                                    halo="accs" if i == 1 else None))
 
         for n in range(1, 49):
             kids.append(self.swatch(n))
         return d.g("brder", *kids)
+
+    def acc_card(self, name, union, head_vb):
+        """What an accessory's card shows it on, where it would read as a few dots alone: a
+        face for earrings and the helmet, the hands for bracelets."""
+        vb = self.P(f"accs/{name}").viewbox
+        if name in ("earrings", "helmet"):
+            return union(union(vb, head_vb), self.P(f"hair/bang_{self.start_bang()}").viewbox), self.fringe_card
+        if name == "bracelets":
+            return (-100, 250, 200, 70), self.hands
+        return vb, lambda: []
+
+    def start_bang(self):
+        return self.t["styles"][0][1] if self.v == "B" else self.t["bangs"][0]
+
+    def fringe_card(self):
+        """The doll's face under her start fringe, ears clear for earrings."""
+        return self.face_card() + self.face_art(f"hair/bang_{self.start_bang()}", "color")
+
+    def hands(self):
+        """Two wrists and hands, where the bracelets sit."""
+        skin, line = self.face[pal.SKIN["skin"]], self.face[pal.SKIN["line"]]
+        out = []
+        for sx in (-1, 1):
+            out.append(El("path", {"d": f"M{num(sx * 71)},258 L{num(sx * 87)},258 L{num(sx * 89)},290 L{num(sx * 73)},290 Z",
+                                   "fill": skin, "stroke": line, "stroke-width": "2", "stroke-linejoin": "round"}))
+            out.append(El("ellipse", {"cx": num(sx * 81), "cy": "297", "rx": "10.5", "ry": "14", "fill": skin,
+                                      "stroke": line, "stroke-width": "2"}))
+        return out
 
     def halo(self, category, at):
         """A glow behind the open category's bar button and along its row to the panel, drawn
@@ -440,13 +465,11 @@ class DollScene:
 
     def spotlight(self):
         """Soft light behind the doll's head and shoulders, in see-through white: the deep
-        backdrops stay deep around it, and dark hair stands out against it."""
-        gid = self.doc.prefix + "spot"
-        self.doc.defs.add(El("radialGradient", {"id": gid}, [
-            El("stop", {"offset": "0", "stop-color": "#ffffff", "stop-opacity": "0.78"}),
-            El("stop", {"offset": "0.6", "stop-color": "#ffffff", "stop-opacity": "0.6"}),
-            El("stop", {"offset": "1", "stop-color": "#ffffff", "stop-opacity": "0"})]))
-        return El("ellipse", {"cx": num(lay.BODY_X), "cy": num(lay.BODY_Y + 100), "rx": "175", "ry": "265", "fill": f"url(#{gid})"})
+        backdrops stay deep around it, and dark hair stands out against it. Nested ellipses
+        rather than a radial gradient, which costs several times more to draw."""
+        cx, cy = lay.BODY_X, lay.BODY_Y + 100
+        return [El("ellipse", {"cx": num(cx), "cy": num(cy), "rx": num(175 * k), "ry": num(265 * k),
+                               "fill": "#ffffff", "fill-opacity": "0.2"}) for k in (1, 0.84, 0.68, 0.52)]
 
     def build(self):
         d, t = self.doc, self.t
@@ -456,7 +479,7 @@ class DollScene:
         bx, by, bw, bh = back.viewbox
         fit = f"scale({lay.SCENE_W / bw:g},{lay.SCENE_H / bh:g})"
         backs = d.g("backs", d.g(None, *self.art(f"backs/{t['back']}", {}), transform=fit),
-                    self.spotlight(), *life.backdrop_life(d, t["back"]))
+                    *self.spotlight(), *life.backdrop_life(d, t["back"]))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()

@@ -9,22 +9,30 @@ import layout as lay
 import life
 
 CLIP_LAUNCHERS = ("reel7f", "reel10f")
-# Wide enough below for the longest back hair of a portrait, so none pokes out of its card.
+# The head and shoulders: what every portrait shows at least.
 PORTRAIT_VB = (-112, -112, 224, 256)
 
 
 def portrait(parts, t, doc, size, bg):
-    """Head-and-shoulders of a doll in its start hairstyle, fitted into a card around 0,0."""
+    """Head-and-shoulders of a doll in her start hairstyle, fitted into a card around 0,0."""
     w, h = size
     ds = DollScene(parts, t)
     ds.doc = doc
-    # a short back style keeps every portrait inside its frame
-    bang = t["styles"][0][1] if t["variant"] == "B" else 1
-    back = ds.hair_color(2, False)
+    if t["variant"] == "B":
+        back_n, bang = t["styles"][0]
+    else:
+        back_n, bang = t["back_hair"][0], t["bangs"][0]
+    hair = parts(f"hair/back_{back_n}")
+    # long hair ends at the card's edge, as if it went on below
+    back = ds.face_art(f"hair/back_{back_n}", "portrait" if hair.sub("portrait") else "color")
     front = ds.face_art(f"hair/bang_{bang}", "color") + ds.sheen(f"hair/bang_{bang}")
     els = back + ds.face_card() + front
+    x, y, vw, vh = hair.viewbox
+    x0, y0 = min(x, PORTRAIT_VB[0]), min(y, PORTRAIT_VB[1])
+    x1 = max(x + vw, PORTRAIT_VB[0] + PORTRAIT_VB[2])
+    y1 = PORTRAIT_VB[1] + PORTRAIT_VB[3] if hair.sub("portrait") else max(y + vh, PORTRAIT_VB[1] + PORTRAIT_VB[3])
     frame = card(w, h, bg)
-    return frame, doc.g(None, *els, transform=bbox_fit(PORTRAIT_VB, w, h, 4))
+    return frame, doc.g(None, *els, transform=bbox_fit((x0, y0, x1 - x0, y1 - y0), w, h, 4))
 
 
 def card(w, h, fill, **extra):

@@ -52,3 +52,6 @@ ICON_BLUE = "#58b8f0"
 # under any Tint, so shine and highlights read on every swatch.
 SHEEN = ("#ffffff", 0.35)
 HAIR_SHEEN = ("#ffffff", 0.3)
+# Highlight streaks: a see-through mid grey, lighter than dark hair and softer than light hair,
+# that takes the palette's colours in pastel.
+HL_STREAK = ("#909090", 0.55)

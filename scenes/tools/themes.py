@@ -1,10 +1,13 @@
-"""Who each doll is: scene, rig variant, backdrop, colours and wardrobe. Garments are
-(part, main colour, trim colour); mains are mid-dark so every palette offset still reads."""
+"""Who each doll is: scene, rig variant, backdrop, hairstyles, colours and wardrobe. Garments
+are (part, main colour, trim colour). Every colour the palette tints is deep, near the dots'
+base (the build refuses one the palette cannot read true on); trims and skin are free.
+back_hair and bangs (A, C) and styles (B, as back and bang drawings) are in panel order: the
+first is the start, and each doll starts with her own."""
 
 # One-pieces at the start positions (1 in A, 4 in C) and tops at 1 in B must cover the
 # base layer; the overalls do not, so they never stand there.
 DOLLS = [
-    dict(scene="reel1f", variant="A", back="beach",
+    dict(scene="reel1f", variant="A", back="beach", back_hair=[3, 1, 2, 4, 5, 6], bangs=[2, 1, 3, 4, 5, 6],
          skin="#c68d62", hair="#2b1704", hl="#2b1700", eye="#001712", lip="#4a151d", shadow="#001620",
          brows="#2b1704", pant="#061720", pant1="#061720", accent="#2a8ab8",
          tops=[("tank", "#401709", "#f0e060"), ("tee", "#061720", "#f0d050"), ("offshoulder", "#63153a", "#f8e0f0"),
@@ -17,7 +20,7 @@ DOLLS = [
                 ("hightop", "#02170c", "#f4f0e0"), ("maryjane", "#5c1543", "#f0d050"), ("boots", "#311700", "#f0e0c0")],
          socks=[("ankle", "#60162c", "#f4f0e0"), ("frilly", "#061720", "#f4f0e0"), ("knee", "#02170c", "#f0d050"), ("overknee", "#3b1651", "#f4f0e0")],
          accs=["sunhat", "sunglasses", "necklace", "bag", "flowers", "bracelets"], acc_colour="#60162c", acc_trim="#f0d050"),
-    dict(scene="reel2f", variant="A", back="winter",
+    dict(scene="reel2f", variant="A", back="winter", back_hair=[2, 1, 3, 4, 5, 6], bangs=[6, 1, 2, 3, 4, 5],
          skin="#f2d0b8", hair="#381600", hl="#321600", eye="#001631", lip="#521023", shadow="#17154e",
          brows="#3d1601", pant="#25124f", pant1="#25124f", accent="#4a7ac0",
          tops=[("sweater", "#5c1718", "#f4f0e0"), ("hoodie", "#001631", "#f4f0e0"), ("blouse", "#25124f", "#f0d050"),
@@ -30,7 +33,7 @@ DOLLS = [
                 ("hightop", "#25124f", "#f4f0e0"), ("maryjane", "#151734", "#e04a4a"), ("flats", "#611529", "#f0d050")],
          socks=[("warmers", "#241700", "#f4f0e0"), ("knee", "#5c1718", "#f4f0e0"), ("overknee", "#001631", "#f4f0e0"), ("ankle", "#25124f", "#f4f0e0")],
          accs=["scarf", "headphones", "earrings", "bow", "bag", "tiara"], acc_colour="#5c1718", acc_trim="#f4f0e0"),
-    dict(scene="reel3f", variant="A", back="party",
+    dict(scene="reel3f", variant="A", back="party", back_hair=[5, 1, 2, 3, 4, 6], bangs=[5, 1, 2, 3, 4, 6],
          skin="#7a4a32", hair="#1d1317", hl="#3f1734", eye="#321700", lip="#57152c", shadow="#4f1748",
          brows="#1d1317", pant="#551748", pant1="#551748", accent="#c04ab0",
          tops=[("offshoulder", "#4f1748", "#f8e060"), ("tank", "#011714", "#f4f0e0"), ("blouse", "#241700", "#f4f0e0"),
@@ -60,7 +63,7 @@ DOLLS = [
     dict(scene="reel5f", variant="B", back="night",
          skin="#5a3a28", hair="#25160f", hl="#30163f", eye="#311704", lip="#55112b", shadow="#011645",
          brows="#25160f", pant="#10164f", pant1="#10164f", accent="#5a5ad0",
-         styles=[(5, 5), (2, 2), (3, 1), (4, 4), (6, 3), (7, 6)],
+         styles=[(7, 6), (5, 5), (2, 2), (3, 1), (4, 4), (6, 3)],
          tops=[("sweater", "#10164f", "#f0d050"), ("hoodie", "#601535", "#f4f0e0"), ("tee", "#001716", "#f0d050"),
                ("blouse", "#241700", "#f4f0e0"), ("tunic", "#3a134d", "#f0d050"), ("offshoulder", "#001631", "#f4f0e0")],
          bottoms=[("skirt", "#3a134d", "#f0d050"), ("jeans", "#00163b", "#f0c040"), ("pleats", "#151734", "#f0d050"),
@@ -85,7 +88,7 @@ DOLLS = [
                 ("boots", "#301702", "#f4f0e0"), ("sandals", "#60162a", "#f0d050"), ("hightop", "#001630", "#f4f0e0")],
          socks=[("frilly", "#63153b", "#f4f0e0"), ("ankle", "#051616", "#f4f0e0"), ("overknee", "#2d1652", "#f4f0e0"), ("knee", "#301702", "#f4f0e0")],
          accs=["bracelets", "bow", "tiara", "balloon", "necklace", "sunglasses"], acc_colour="#63153b", acc_trim="#f0d050"),
-    dict(scene="reel7f", variant="C", back="autumn",
+    dict(scene="reel7f", variant="C", back="autumn", back_hair=[4, 1, 2, 3, 5, 6], bangs=[4, 1, 2, 3, 5, 6],
          skin="#a8704a", hair="#3d1601", hl="#2c1700", eye="#081704", lip="#491718", shadow="#2b1700",
          brows="#3b1300", pant="#361701", pant1="#361701", accent="#c06a2a",
          tops=[("hoodie", "#311700", "#f4f0e0"), ("sweater", "#591519", "#f0d050"), ("tee", "#081700", "#f4f0e0"),
@@ -98,20 +101,20 @@ DOLLS = [
                 ("maryjane", "#591519", "#f0d050"), ("hightop", "#1f1600", "#f4f0e0"), ("flats", "#421543", "#f0d050")],
          socks=[("knee", "#311700", "#f4f0e0"), ("warmers", "#591519", "#f4f0e0"), ("overknee", "#081700", "#f0d050"), ("ankle", "#1f1600", "#f4f0e0")],
          accs=["scarf", "bag", "headphones", "flowers", "earrings", "sunhat"], acc_colour="#311700", acc_trim="#f0d050"),
-    dict(scene="reel8f", variant="C", back="sea",
+    dict(scene="reel8f", variant="C", back="sea", back_hair=[7, 1, 3, 4, 5, 6], bangs=[3, 1, 2, 4, 5, 6],
          skin="#e0b08a", hair="#2c1701", hl="#241703", eye="#00171a", lip="#521628", shadow="#001719",
          brows="#301702", pant="#051617", pant1="#051617", accent="#2a9aa0",
          tops=[("offshoulder", "#601535", "#f4f0e0"), ("tank", "#62132b", "#f4f0e0"), ("sailor", "#001632", "#f4f0e0"),
                ("tee", "#241700", "#f4f0e0"), ("tunic", "#1a1651", "#f0d050"), ("blouse", "#03170b", "#f0d050")],
          bottoms=[("tiers", "#051617", "#f4f0e0"), ("shorts", "#62132b", "#f4f0e0"), ("tutu", "#1a1651", "#f8e0f0"),
-                  ("skirt", "#001632", "#f0d050"), ("capri", "#03170b", "#f4f0e0"), ("pleats", "#241700", "#f4f0e0")],
+                  ("skirt", "#001632", "#f0d050"), ("capri", "#03170b", "#f4f0e0"), ("mermaid", "#241700", "#f4f0e0")],
          onepieces=[("wrap", "#001728", "#f0d050"), ("overalls", "#001632", "#f0c040"), ("sundress", "#62132b", "#f4f0e0"),
                     ("swimsuit", "#051617", "#f8e060"), ("gown", "#1a1651", "#f4f0e0"), ("princess", "#03170b", "#f8e0f0")],
          shoes=[("sandals", "#051617", "#f0d050"), ("flats", "#62132b", "#f4f0e0"), ("sneaker", "#001632", "#f4f0e0"),
-                ("maryjane", "#1a1651", "#f0d050"), ("hightop", "#241700", "#f4f0e0"), ("rainboots", "#03170b", "#f4f0e0")],
+                ("maryjane", "#1a1651", "#f0d050"), ("hightop", "#241700", "#f4f0e0"), ("flippers", "#03170b", "#f4f0e0")],
          socks=[("ankle", "#051617", "#f4f0e0"), ("frilly", "#62132b", "#f4f0e0"), ("knee", "#001632", "#f4f0e0"), ("overknee", "#1a1651", "#f4f0e0")],
-         accs=["necklace", "flowers", "sunglasses", "earrings", "tiara", "bag"], acc_colour="#051617", acc_trim="#f0d050"),
-    dict(scene="reel9f", variant="C", back="space",
+         accs=["shells", "starfish", "sunglasses", "earrings", "tiara", "snorkel"], acc_colour="#051617", acc_trim="#f0d050"),
+    dict(scene="reel9f", variant="C", back="space", back_hair=[6, 1, 2, 3, 4, 5], bangs=[2, 1, 3, 4, 5, 6],
          skin="#8a5a3e", hair="#261735", hl="#251650", eye="#261650", lip="#53163a", shadow="#17144f",
          brows="#261735", pant="#1c1650", pant1="#1c1650", accent="#6a5ad0",
          tops=[("hoodie", "#10164f", "#f0d050"), ("tee", "#021619", "#f4f0e0"), ("tank", "#5b1745", "#f0d050"),
@@ -119,12 +122,12 @@ DOLLS = [
          bottoms=[("capri", "#00163b", "#f0d050"), ("skirt", "#2e1650", "#f0d050"), ("jeans", "#00173a", "#f0c040"),
                   ("tutu", "#5b1745", "#f8e0f0"), ("shorts", "#021619", "#f4f0e0"), ("tiers", "#10164f", "#f0d050")],
          onepieces=[("overalls", "#00173a", "#f0c040"), ("party", "#2e1650", "#f0f0f0"), ("gown", "#00163b", "#f0d050"),
-                    ("swimsuit", "#10164f", "#f0d050"), ("coat", "#5b1745", "#f4f0e0"), ("princess", "#021619", "#f8e0f0")],
+                    ("spacesuit", "#10164f", "#f0d050"), ("coat", "#5b1745", "#f4f0e0"), ("princess", "#021619", "#f8e0f0")],
          shoes=[("sneaker", "#021619", "#f4f0e0"), ("hightop", "#10164f", "#f4f0e0"), ("boots", "#161625", "#f0d050"),
-                ("rainboots", "#2e1650", "#f0d050"), ("maryjane", "#5b1745", "#f0d050"), ("flats", "#001631", "#f0d050")],
+                ("moonboots", "#2e1650", "#f0d050"), ("maryjane", "#5b1745", "#f0d050"), ("flats", "#001631", "#f0d050")],
          socks=[("overknee", "#161625", "#6a5ad0"), ("knee", "#10164f", "#f0d050"), ("ankle", "#021619", "#f4f0e0"), ("warmers", "#5b1745", "#f4f0e0")],
-         accs=["headphones", "tiara", "balloon", "bracelets", "sunglasses", "necklace"], acc_colour="#17144f", acc_trim="#f0d050"),
-    dict(scene="reel10f", variant="A", back="meadow",
+         accs=["headphones", "antennae", "starwand", "bracelets", "helmet", "necklace"], acc_colour="#17144f", acc_trim="#f0d050"),
+    dict(scene="reel10f", variant="A", back="meadow", back_hair=[1, 2, 3, 4, 5, 6], bangs=[1, 2, 3, 4, 5, 6],
          skin="#b87a52", hair="#361700", hl="#2c1700", eye="#0e1600", lip="#4a151d", shadow="#62163e",
          brows="#3b1701", pant="#63153b", pant1="#63153b", accent="#d0508a",
          tops=[("blouse", "#63153b", "#f4f0e0"), ("tee", "#02170c", "#f0d050"), ("tank", "#241700", "#f4f0e0"),
@@ -138,7 +141,3 @@ DOLLS = [
          socks=[("frilly", "#63153b", "#f4f0e0"), ("ankle", "#02170c", "#f4f0e0"), ("knee", "#241700", "#f4f0e0"), ("overknee", "#00162e", "#f4f0e0")],
          accs=["flowers", "bow", "bag", "sunhat", "necklace", "balloon"], acc_colour="#63153b", acc_trim="#f0d050"),
 ]
-
-# A and C: the back-hair styles and bangs, in panel order.
-BACKS_AC = [1, 2, 3, 4, 5, 6]
-BANGS_AC = [1, 2, 3, 4, 5, 6]

@@ -143,8 +143,9 @@ TEST_P(DamageRedraw, MatchesAFullRedrawAfterEveryStep) {
     };
     int x = 0, y = 0;
     ASSERT_LE(largestDifference(kept, fresh, x, y), 1) << "tree, " << where(x, y);
-    // Layers composited round once more than shapes drawn over each other: one level more.
-    ASSERT_LE(largestDifference(freshLayered, fresh, x, y), 2) << "layers, " << where(x, y);
+    // Layers composited round once more than shapes drawn over each other: one level more,
+    // two where see-through art (shine, shading) lies over an antialiased edge in a layer.
+    ASSERT_LE(largestDifference(freshLayered, fresh, x, y), 3) << "layers, " << where(x, y);
     ASSERT_LE(largestDifferenceFromEither(keptLayered, fresh, freshLayered, x, y), 1)
         << "kept layers, " << where(x, y);
   }
