@@ -2,7 +2,8 @@
 # The long reliability runs, beyond what CI has time for: the soak (thousands of scene switches,
 # tens of thousands of taps) with resident memory reported, the same under AddressSanitizer and
 # LeakSanitizer, the tap storm with large counts, the costly scene files at full size, the target
-# sweep over every doll scene, and an hour of fuzzing. Stops at the first failure. Usage:
+# sweep over every doll scene, colour truth under every swatch, and an hour of fuzzing. Stops at
+# the first failure. Usage:
 # tools/long_runs.sh [FUZZ_SECONDS]   (default 3600)
 set -euo pipefail
 # All in one function, read whole before it runs: an edit to this file during an hour-long
@@ -44,6 +45,10 @@ main() {
   install_missing time
   cmake --build --preset default -j"$jobs" --target dressup
   tools/costly_figures.py --size whole build/bin/dressup
+
+  echo "== colour truth: every item of every doll scene under every swatch"
+  install_missing python3-numpy python3-pil
+  tests/scenes/colour_truth.py --all -j "$jobs" build/bin/dressup
 
   echo "== fuzzing for ${fuzz_seconds}s"
   fuzz/run.sh "$fuzz_seconds"

@@ -29,7 +29,7 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const DESIGN = [1360, 800];       // the outer scene's size
 const TOPS = [134, 294];          // btns/dress_1: the tops category
 const TOP_2 = [260, 188];         // brder/dress_1_2: the green top
-const SWATCH_22 = [1142, 294];    // brder/c_22: offsets (255, 0, 0)
+const SWATCH_22 = [806, 188];     // brder/c_22: offsets (255, 0, 0)
 const ON_TOP = [450, 328];        // a flat area of the doll's top
 const SOUND = [134, 718];         // _on, shown while sound plays
 const DONE = [638, 612];          // btns/ok: the done view
@@ -40,9 +40,9 @@ const AD_CLOSE = [1268, 84];      // the house advert's close button
 const AD_AREA = [470, 785];       // the menu strip's edge, covered by the advert while it shows
 const AD_GRACE_MS = 121000;       // no advert in the first two minutes after a launcher tap
 // Colours as the scenes draw them: the start dress, the green top, the green top + (255, 0, 0).
-const START_DRESS = [208, 80, 138];
-const GREEN_TOP = [58, 154, 106];
-const TINTED_TOP = [255, 154, 106];
+const START_DRESS = [99, 21, 59];
+const GREEN_TOP = [2, 23, 12];
+const TINTED_TOP = [255, 23, 12];
 const MENU_BACKDROP = [244, 216, 236];  // the outer scene behind an empty container
 
 // The policy the page must work under, sent as a header on top of the page's own.

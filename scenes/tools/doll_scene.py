@@ -130,9 +130,13 @@ class DollScene:
 
     def skin(self, rel):
         """A skin drawing in layers: its outline drawn behind the skin (so only the
-        silhouette's edge shows), the skin that takes the Tint, and over it, untinted, its
-        light and shadow and its lines (nose, blush, ears), which no skin colour can erase."""
-        return [self.face_art(rel, layer) for layer in ("outline", "color", "shading", "features")]
+        silhouette's edge shows), the skin that takes the Tint, and over it, untinted, a glaze
+        that keeps any tinted skin clear of white, its light and shadow and its lines (nose,
+        blush, ears), which no skin colour can erase."""
+        base, glaze, alpha = tones.skin_glaze(hex_rgb(self.t["skin"]))
+        colour = self.art(rel, {**self.face, pal.SKIN["skin"]: rgb_hex(base)}, "color")
+        film = self.art(rel, {pal.SKIN["skin"]: (rgb_hex(glaze), alpha)}, "color")
+        return [self.face_art(rel, "outline"), colour, film + self.face_art(rel, "shading"), self.face_art(rel, "features")]
 
     def figure(self, rel):
         """A skin drawing as one picture, for cards and portraits."""
@@ -161,7 +165,7 @@ class DollScene:
     # ---- the doll --------------------------------------------------------------------
     def doll(self):
         d, t, v = self.doc, self.t, self.v
-        kids = []
+        kids = self.spotlight()
         styles = t.get("styles")
         body_outline, body_color, body_shading, body_features = self.skin("doll/body")
         head_outline, head_color, head_shading, head_features = self.skin("doll/head")
@@ -439,8 +443,9 @@ class DollScene:
         return d.g("btns", *kids)
 
     def celebration(self):
-        """What the done view shows around the doll, drawn by the back button: bunting, a
-        glow, confetti. It takes no taps (the button's hit area is its own card)."""
+        """What the done view shows around the doll, drawn by the back button: bunting and
+        confetti (the glow at her feet is the doll's own). It takes no taps (the button's hit
+        area is its own card)."""
         d = self.doc
         ox, oy = lay.bar_pos("for_back")
         cx = lay.BODY_X + lay.DONE_SHIFT
@@ -457,19 +462,31 @@ class DollScene:
                 y = 10 + 60 * 2 * u * (1 - u)
                 flags.append(El("path", {"d": f"M{num(x - 22)},{num(y)} L{num(x + 22)},{num(y)} L{num(x)},{num(y + 46)} Z",
                                          "fill": colours[k % len(colours)], "stroke": "#ffffff", "stroke-width": "3"}))
-        glow = El("ellipse", {"cx": num(cx), "cy": "650", "rx": "170", "ry": "30", "fill": "#ffffff", "fill-opacity": "0.5"})
         # A column of confetti over twinkling stars on each side of the doll: two boxes to redraw.
         pieces = [life.clip(d, life.confetti_and_stars, (x, 380), (120, 540), hold=2 * life.HOLD, frames=12)
                   for x in (cx - 250, cx + 250)]
-        return [d.g(None, glow, *flags, *pieces, transform=f"translate({num(-ox)},{num(-oy)})")]
+        return [d.g(None, *flags, *pieces, transform=f"translate({num(-ox)},{num(-oy)})")]
 
     def spotlight(self):
-        """Soft light behind the doll's head and shoulders, in see-through white: the deep
-        backdrops stay deep around it, and dark hair stands out against it. Nested ellipses
-        rather than a radial gradient, which costs several times more to draw."""
-        cx, cy = lay.BODY_X, lay.BODY_Y + 100
-        return [El("ellipse", {"cx": num(cx), "cy": num(cy), "rx": num(175 * k), "ry": num(265 * k),
-                               "fill": "#ffffff", "fill-opacity": "0.2"}) for k in (1, 0.84, 0.68, 0.52)]
+        """Soft light behind the doll and a glow at her feet, in see-through white, in doll
+        units: the doll carries them into the done view and the zoom. The deep backdrops stay
+        deep around the light, and dark hair stands out against it. Rings in small steps of
+        opacity rather than a radial gradient, which costs several times more to draw; each
+        place is filled once."""
+        def ellipse(k, sweep):
+            rx, ry = 175 * k, 265 * k
+            return (f"M{num(-rx)},100 A{num(rx)},{num(ry)} 0 1,{sweep} {num(rx)},100 "
+                    f"A{num(rx)},{num(ry)} 0 1,{sweep} {num(-rx)},100 Z")
+        steps = 8
+        sizes = [1 - 0.48 * i / (steps - 1) for i in range(steps)]
+        light = []
+        for i, k in enumerate(sizes):
+            hole = f" {ellipse(sizes[i + 1], 0)}" if i + 1 < len(sizes) else ""
+            # as four layers of 23% white would be: from 23% at the edge to 65% in the middle
+            light.append(El("path", {"d": ellipse(k, 1) + hole, "fill": "#ffffff", "fill-rule": "evenodd",
+                                     "fill-opacity": num(1 - 0.77 ** (1 + 3 * i / (steps - 1)))}))
+        floor = El("ellipse", {"cx": "0", "cy": "508", "rx": "136", "ry": "24", "fill": "#ffffff", "fill-opacity": "0.5"})
+        return light + [floor]
 
     def build(self):
         d, t = self.doc, self.t
@@ -479,7 +496,7 @@ class DollScene:
         bx, by, bw, bh = back.viewbox
         fit = f"scale({lay.SCENE_W / bw:g},{lay.SCENE_H / bh:g})"
         backs = d.g("backs", d.g(None, *self.art(f"backs/{t['back']}", {}), transform=fit),
-                    *self.spotlight(), *life.backdrop_life(d, t["back"]))
+                    *life.backdrop_life(d, t["back"]))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()

@@ -7,6 +7,7 @@ RGB_TO_XYZ = ((0.4124, 0.3576, 0.1805), (0.2126, 0.7152, 0.0722), (0.0193, 0.119
 WHITE = (0.95047, 1.0, 1.08883)
 NEAR_WHITE_L = 93      # lighter than this reads as white
 TRUE_DE = 25           # a result this close to its dot is the colour the dot promised
+SKIN_TOP_L = 91        # the lightest a skin can be tinted: clear of white, so its lines show
 
 
 def linear(v):
@@ -93,3 +94,25 @@ def deepen(rgb, dot_base, offsets, share=0.85):
                 best, score = cand, L + 0.6 * c
                 break
     return best
+
+
+def skin_glaze(skin, top_l=SKIN_TOP_L):
+    """A drawn skin split into a base that takes the Tint and an untinted see-through glaze over
+    it, (base, glaze colour, glaze opacity): at Tint zero the two show the skin itself, and
+    under any Tint the glaze keeps the skin no lighter than top_l, so no swatch turns a fair
+    doll white. The glaze is the skin's own tone, lightened to top_l and seen through."""
+    lo, hi = 0.0, 1.0
+    if lab(skin)[0] < top_l:
+        for _ in range(30):
+            t = (lo + hi) / 2
+            lo, hi = (t, hi) if lab(_towards_white(skin, t))[0] < top_l else (lo, t)
+    top = _towards_white(skin, lo)
+    alpha = max(0.2, max(1 - c / 255 for c in top) + 0.02)
+    glaze = tuple(round((m - (1 - alpha) * 255) / alpha) for m in top)
+    base = tuple(max(0, min(255, round((s - alpha * g) / (1 - alpha)))) for s, g in zip(skin, glaze))
+    return base, glaze, round(alpha, 3)
+
+
+def _towards_white(rgb, t):
+    return tuple(c + t * (255 - c) for c in rgb)
+

@@ -20,7 +20,7 @@ scene
 # the tops category, top 3 in the option panel, swatch 22 (red), then the done view
 tap 126 294
 tap 245 294
-tap 1075 294
+tap 759 188
 tap 600 612
 get body/tops/dress_3
 screenshot $work/done.png
@@ -76,16 +76,16 @@ def check(file, size, x, y, expected, why, tolerance=3):
 
 
 big, small = (1280, 800), (640, 400)
-# Top 3 is drawn #e0a030; swatch 22 adds 255 to red. It stands 210 units right of its editing
+# Top 3 is drawn #241700; swatch 22 adds 255 to red. It stands 210 units right of its editing
 # place, in the done view.
-check("done.png", big, 600, 320, (255, 160, 48), "top 3 worn, tinted red, moved by the done view")
-check("done.png", big, 1000, 560, (114, 53, 128), "option panel hidden: reel3f's backdrop shows")
+check("done.png", big, 600, 320, (255, 23, 0), "top 3 worn, tinted red, moved by the done view")
+check("done.png", big, 1000, 560, (62, 22, 76), "option panel hidden: reel3f's backdrop shows")
 check("done.png", big, 40, 80, (255, 208, 74), "the back button shows where the first category was")
-check("small.png", small, 300, 160, (255, 160, 48), "the same top, stretched to half size")
-check("small.png", small, 500, 280, (114, 53, 128), "the same backdrop, stretched to half size")
+check("small.png", small, 300, 160, (255, 23, 0), "the same top, stretched to half size")
+check("small.png", small, 500, 280, (62, 22, 76), "the same backdrop, stretched to half size")
 check("advert.png", small, 597, 52, (255, 106, 138), "the advert's close button")
 check("advert.png", small, 10, 390, (225, 140, 209), "the advert covers the menu strip")
-check("closed.png", small, 300, 160, (255, 160, 48), "the game again once the advert closed")
+check("closed.png", small, 300, 160, (255, 23, 0), "the game again once the advert closed")
 if failures:
     print("click_through: " + "\n  ".join(["pixels do not match:"] + failures), file=sys.stderr)
     sys.exit(1)

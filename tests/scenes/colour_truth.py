@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Colour truth on the shipped doll scenes, read off screenshots of `dressup script`: under each
 swatch the tinted region (what differs between swatches 1 and 3) must show the colour of the
 swatch's dot (median within CIE76 dE 25, for 80% of swatches in every category but skin), must
@@ -26,12 +26,15 @@ try:
     import shots
     import tones
 except ImportError as e:  # numpy and PIL come from Debian's python3-numpy and python3-pil
-    print(f"colour_truth: {e} (run with /usr/bin/python3, or install python3-numpy python3-pil)", file=sys.stderr)
+    print(f"colour_truth: {e} (needs Debian's python3-numpy and python3-pil)", file=sys.stderr)
     sys.exit(1)
 
 TRUE_SHARE = 0.80       # swatches whose result matches their dot, per category and scene
 WASHOUT_SHARE = 0.02    # results turned white where the dot is not
-WASHED = 0.80           # a region is washed out when this much of it is near-white
+# A region is washed out when most of its inside is near-white: the inside whose median is its
+# colour. Its see-through shine and shade never turn white, so a share of the whole region
+# would pass a doll whose skin has gone white.
+WASHED = 0.5
 FEATURE_DE = 8          # a feature pixel this far from the skin around it still shows
 FEATURE_SHARE = 0.5     # share of feature pixels that must show under every skin swatch
 HAIR_CONTRAST = 3.0
@@ -64,10 +67,10 @@ def measure(binary, scenes, scene, category, everything):
             if reg.sum() < UNSEEN:
                 rows.append((k, n, None, False, False))
                 continue
-            px = imgs[(k, n)][reg]
-            med = np.median(imgs[(k, n)][inner], 0)
+            px = imgs[(k, n)][inner]
+            med = np.median(px, 0)
             de = float(np.linalg.norm(shots.lab(med) - dot_lab[n]))
-            white = (shots.lab(px)[:, 0] > tones.NEAR_WHITE_L).mean() >= WASHED
+            white = (shots.lab(px)[:, 0] > tones.NEAR_WHITE_L).mean() > WASHED
             rows.append((k, n, de, white, dot_lab[n][0] > tones.NEAR_WHITE_L))
     return scene, category, rows
 
