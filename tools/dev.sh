@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake make pkg-config git python3 libsdl2-dev libsdl2-mixer-dev libcairo2-dev
-  libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin xvfb xauth python3-numpy python3-pil)
+  libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin xvfb xauth python3-numpy
+  python3-pil)
 
 # shellcheck source=tools/lib.sh
 . tools/lib.sh
