@@ -1,8 +1,8 @@
-// readScene: the bytes of a scene file through pugixml into the scene builder. The only file that
-// includes pugixml (the web build leaves it out). Refuses DOCTYPEs, so no entity is ever
+// readScene: the bytes of a scene file through pugixml into the scene builder, natively and in
+// the browser alike. The only file that includes pugixml. Refuses DOCTYPEs, so no entity is ever
 // declared, let alone expanded; only the five standard escapes and character references remain.
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -33,23 +33,61 @@ class LineIndex {
   std::vector<std::size_t> starts_;  // of every line after the first
 };
 
+// An element's attributes, gathered in one walk: the builder asks each element for some forty
+// names, most of which it does not have, and walking pugixml's list for each of them was most of
+// a scene's read time. A mask of the names' lengths and letters answers most misses at once.
+class AttributeIndex {
+ public:
+  explicit AttributeIndex(pugi::xml_node node) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+      const std::string_view name = a.name();
+      if (name.empty()) continue;
+      if (count_ < kInline) {
+        inline_[count_] = {name, a.value()};
+      } else {
+        more_.push_back({name, a.value()});
+      }
+      ++count_;
+      mask_ |= bit(name);
+    }
+  }
+
+  const char* find(std::string_view name) const {
+    if (name.empty() || !(mask_ & bit(name))) return nullptr;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const Entry& e = i < kInline ? inline_[i] : more_[i - kInline];
+      if (e.name == name) return e.value;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Entry {
+    std::string_view name;
+    const char* value = nullptr;
+  };
+  static std::uint64_t bit(std::string_view name) {
+    const unsigned h = static_cast<unsigned>(name.size()) * 31u +
+                       static_cast<unsigned char>(name.front()) * 7u +
+                       static_cast<unsigned char>(name.back());
+    return std::uint64_t{1} << (h & 63u);
+  }
+
+  static constexpr std::size_t kInline = 12;
+  Entry inline_[kInline];
+  std::vector<Entry> more_;  // past the first kInline
+  std::size_t count_ = 0;
+  std::uint64_t mask_ = 0;
+};
+
 class PugiElement final : public XmlElement {
  public:
-  PugiElement(pugi::xml_node node, const LineIndex& lines) : node_(node), lines_(lines) {}
+  PugiElement(pugi::xml_node node, const LineIndex& lines)
+      : node_(node), lines_(lines), attributes_(node) {}
 
   std::string_view name() const override { return node_.name(); }
   std::optional<std::string> attribute(std::string_view qualifiedName) const override {
-    // Compared in place, first letters first: the builder asks for many names per element, and
-    // measuring every attribute name was most of a scene's read time.
-    if (qualifiedName.empty()) return std::nullopt;
-    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
-      const char* name = a.name();
-      if (name[0] != qualifiedName[0]) continue;
-      if (std::strncmp(name, qualifiedName.data(), qualifiedName.size()) == 0 &&
-          std::strlen(name) == qualifiedName.size()) {
-        return std::string(a.value());
-      }
-    }
+    if (const char* value = attributes_.find(qualifiedName)) return std::string(value);
     return std::nullopt;
   }
   int line() const override { return lines_.lineOf(node_.offset_debug()); }
@@ -64,6 +102,7 @@ class PugiElement final : public XmlElement {
  private:
   pugi::xml_node node_;
   const LineIndex& lines_;
+  AttributeIndex attributes_;
 };
 
 SceneDocument failed(int line, std::string message) {

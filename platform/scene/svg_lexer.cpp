@@ -1,10 +1,11 @@
-// Numbers, separators and lists of SVG attribute text. Every value goes through std::from_chars
-// on a span the SVG number grammar has already delimited, so nothing locale-dependent or
-// unbounded is ever read.
+// Numbers, separators and lists of SVG attribute text. Every value is read from a span the SVG
+// number grammar has already delimited, short ones exactly by hand and the rest by the C++ library,
+// so nothing locale-dependent or unbounded is ever read.
 #include "platform/scene/svg_lexer.hpp"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +35,60 @@ std::string formatNumber(double value) {
   std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.3g", value);
   return buf;
 }
+
+namespace {
+
+// The numbers scene files hold (a few digits, a small exponent) without the general conversion,
+// which in the browser computes in software long doubles. The digits as a whole number and a
+// power of ten that are both exact doubles give the correctly rounded value in one operation,
+// as any correct conversion would; anything longer is left to the library.
+bool exactShort(const char* first, const char* last, double& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+  const char* p = first;
+  const bool negative = p < last && *p == '-';
+  if (p < last && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0, exponent = 0;
+  auto digit = [&](char c) {
+    if (mantissa == 0 && c == '0') return true;  // leading zeros carry nothing
+    if (++digits > 16) return false;
+    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    return true;
+  };
+  for (; p < last && isDigit(*p); ++p) {
+    if (!digit(*p)) return false;
+  }
+  if (p < last && *p == '.') {
+    for (++p; p < last && isDigit(*p); ++p) {
+      if (!digit(*p)) return false;
+      --exponent;
+    }
+  }
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool down = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    int e = 0;
+    for (; p < last && isDigit(*p); ++p) {
+      if (e > 1000) return false;
+      e = e * 10 + (*p - '0');
+    }
+    exponent += down ? -e : e;
+  }
+  if (p != last || mantissa > kExactMantissa) return false;
+  double value = static_cast<double>(mantissa);
+  if (mantissa != 0) {
+    if (exponent < -22 || exponent > 22) return false;
+    value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+}  // namespace
 
 void Cursor::skipWs() {
   while (!atEnd() && isWs(s_[i_])) ++i_;
@@ -83,17 +138,20 @@ std::optional<double> Cursor::number() {
   const char* first = s_.data() + i_ + (plus ? 1 : 0);
   const char* last = s_.data() + j;
   double value = 0;
+  bool whole = exactShort(first, last, value);
+  if (!whole) {
 #if defined(__cpp_lib_to_chars)
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  const bool whole = ec == std::errc() && end == last;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    whole = ec == std::errc() && end == last;
 #else
-  // The web build's C++ library has no from_chars for doubles. The span is delimited already,
-  // and its C library (musl) reads the decimal point without regard to any locale.
-  const std::string text(first, last);
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  const bool whole = end == text.c_str() + text.size();
+    // The web build's C++ library has no from_chars for doubles. The span is delimited already,
+    // and its C library (musl) reads the decimal point without regard to any locale.
+    const std::string text(first, last);
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    whole = end == text.c_str() + text.size();
 #endif
+  }
   if (!whole || !std::isfinite(value) || std::fabs(value) > kMaxMagnitude) {
     return std::nullopt;
   }

@@ -2,8 +2,13 @@
 // that each malformed row is refused (never a NaN, never a partial value).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/scene/svg_color.hpp"
 #include "platform/scene/svg_lexer.hpp"
@@ -58,6 +63,55 @@ TEST(SvgNumber, ValidRows) {
     const auto v = parseNumber(text);
     ASSERT_TRUE(v) << text;
     EXPECT_DOUBLE_EQ(*v, value) << text;
+  }
+}
+
+// Short numbers are read by hand: each must be the very double the C library reads, on the edges
+// of the hand-read range (digits, exponents, 2^53) and on many numbers as editors write them.
+TEST(SvgNumber, ReadsTheCorrectlyRoundedDouble) {
+  std::vector<std::string> rows = {"0.1",
+                                   "0.3",
+                                   "4.35",
+                                   "-123.456",
+                                   "1e22",
+                                   "1e23",
+                                   "1e-22",
+                                   "3e-23",
+                                   "0.07",
+                                   "1234.5e-7",
+                                   "9007199254740992",
+                                   "9007199254740993",
+                                   "900719925474099.3",
+                                   "0.000000000000000000000000001",
+                                   "1234567890123456",
+                                   "12345678901234567",
+                                   "5e-324",
+                                   "000000000000000000000012.5",
+                                   "1.00000000000000000000001",
+                                   "17.000000000000004"};
+  std::uint64_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = next(4) == 0 ? "-" : "";
+    const int whole = next(8), fraction = next(10);
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + next(10));
+    if (fraction > 0 || whole == 0) text += '.';
+    for (int d = 0; d < std::max(fraction, whole == 0 ? 1 : 0); ++d) {
+      text += static_cast<char>('0' + next(10));
+    }
+    if (next(5) == 0) text += "e" + std::to_string(next(50) - 25);
+    rows.push_back(text);
+  }
+  for (const std::string& text : rows) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const auto v = parseNumber(text);
+    if (std::fabs(expected) > 1e9) continue;  // past the magnitude a scene may use
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(*v, expected == 0 ? 0.0 : expected) << text;
+    EXPECT_FALSE(std::signbit(*v) && *v == 0) << text;
   }
 }
 
