@@ -1,5 +1,5 @@
 // The page's side of the web module (an Emscripten JS library): canvas drawing, pointer input,
-// fetch(), DOMParser and WebAudio, called from the C++ backends. It holds browser objects only;
+// fetch() and WebAudio, called from the C++ backends. It holds browser objects only;
 // every decision about the game stays in C++.
 
 mergeInto(LibraryManager.library, {
@@ -177,55 +177,6 @@ mergeInto(LibraryManager.library, {
     }, function () {
       _dressup_fetched(id, 0, -1);
     });
-  },
-
-  // XML through the browser's own parser into fields for platform/scene/dom_document.cpp.
-  dressup_xml_parse__deps: ['malloc'],
-  dressup_xml_parse: function (bytesPtr, length, maxDepth, maxElements, outLength) {
-    function pack(text) {
-      var encoded = new TextEncoder().encode(text);
-      var ptr = _malloc(Math.max(1, encoded.length));
-      if (!ptr) return 0;
-      HEAPU8.set(encoded, ptr);
-      HEAPU32[outLength >> 2] = encoded.length;
-      return ptr;
-    }
-    var text = new TextDecoder('utf-8').decode(HEAPU8.subarray(bytesPtr, bytesPtr + length));
-    // Read outside the SVG namespace: inside it, a page under a style-src policy reports every
-    // style attribute of the scene as a refused inline style (slowly), though nothing renders it.
-    // The builder still sees the namespace the file declares.
-    var SVG_NS = 'xmlns="http://www.w3.org/2000/svg"', INERT = 'urn:dressup:inert';
-    var doc = new DOMParser().parseFromString(text.replace(SVG_NS, 'xmlns="' + INERT + '"'),
-                                              'application/xml');
-    if (doc.getElementsByTagNameNS('*', 'parsererror').length > 0) {
-      return pack('\x04malformed XML');
-    }
-    for (var n = doc.firstChild; n; n = n.nextSibling) {
-      if (n.nodeType === 10) return pack('\x04a DOCTYPE is not allowed (scenes declare no entities)');
-      if (n.nodeType === 7 && n.target === 'xml-stylesheet') {
-        return pack('\x04external reference: xml-stylesheet is not allowed');
-      }
-    }
-    var out = [];
-    var count = 0;
-    // Depth-first without recursion: [element, depth] pairs, closes marked by null.
-    var stack = [[doc.documentElement, 1]];
-    while (stack.length) {
-      var top = stack.pop();
-      if (top === null) { out.push('\x03'); continue; }
-      var el = top[0];
-      if (top[1] > maxDepth) return pack('\x04elements nest deeper than ' + maxDepth);
-      if (++count > maxElements) return pack('\x04more than ' + maxElements + ' elements');
-      out.push('\x01' + el.nodeName);
-      for (var i = 0; i < el.attributes.length; i++) {
-        var a = el.attributes[i];
-        var value = a.name === 'xmlns' && a.value === INERT ? 'http://www.w3.org/2000/svg' : a.value;
-        out.push('\x02' + a.name, value.indexOf('\0') < 0 ? value : '');
-      }
-      stack.push(null);
-      for (var c = el.lastElementChild; c; c = c.previousElementSibling) stack.push([c, top[1] + 1]);
-    }
-    return pack(out.join('\0'));
   },
 
   dressup_canvas_make_path__deps: ['$Web'],

@@ -31,7 +31,7 @@ struct SceneDocument {
 
 // Bytes of an SVG file, through pugixml.
 SceneDocument readScene(std::string_view bytes, const SceneLimits& limits = {});
-// An element tree that someone else parsed (the browser's DOMParser).
+// An element tree that the XML library parsed.
 SceneDocument buildScene(const XmlElement& root, const SceneLimits& limits = {});
 
 // Runs the root class the file names on a read document: a refusal, an unknown class or a

@@ -1,5 +1,5 @@
-// The one small element interface the scene builder reads, so that pugixml natively and the
-// browser's DOMParser feed the same builder. Names are qualified as written (`inkscape:label`).
+// The one small element interface the scene builder reads, so that it never sees the XML
+// library (pugixml). Names are qualified as written (`inkscape:label`).
 #pragma once
 
 #include <functional>
