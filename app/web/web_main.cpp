@@ -75,9 +75,13 @@ class WebGame {
   void frame(double nowMs) {
     // Paused while the network's advert covers the page; the clock catches up after it.
     if (!clock_ || paused()) return;
-    if (watch_.mayRead(app_->sceneLoading())) readArrivals();
+    // A frame that reads a scene draws it in the next one: reading and drawing it in one task
+    // would hold a slow phone's page for both.
+    const bool loading = app_->sceneLoading();
+    if (watch_.mayRead(loading)) readArrivals();
+    const bool read = loading && !app_->sceneLoading();
     clock_->advanceTo(nowMs);
-    const bool drew = draw();
+    const bool drew = !read && draw();
     watch_.afterFrame(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
   }
 
