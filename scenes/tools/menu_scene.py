@@ -125,8 +125,10 @@ def build_house_ad(parts, dolls):
     doc = Doc("ad_")
     W, H = lay.MENU_W, lay.MENU_H
     root = svg_root(W, H, {"dressup:class": "HouseAd"})
-    doc.defs.add(El("radialGradient", {"id": "ad_glow", "cx": num(W / 2), "cy": "360", "r": "800", "gradientUnits": "userSpaceOnUse"},
-                    [El("stop", {"offset": "0", "stop-color": "#fff0f8"}), El("stop", {"offset": "1", "stop-color": "#e08ad0"})]))
+    # pale across the middle, pink above and below: a glow that costs a linear gradient to draw
+    doc.defs.add(El("linearGradient", {"id": "ad_glow", "x1": "0", "y1": "0", "x2": "0", "y2": str(H), "gradientUnits": "userSpaceOnUse"},
+                    [El("stop", {"offset": "0", "stop-color": "#e8a2d8"}), El("stop", {"offset": "0.45", "stop-color": "#fff0f8"}),
+                     El("stop", {"offset": "1", "stop-color": "#e08ad0"})]))
     kids = [El("rect", {"x": "0", "y": "0", "width": str(W), "height": str(H), "fill": "url(#ad_glow)"})]
     for i in range(16):
         a = i * 22.5
