@@ -392,9 +392,12 @@ void registerAll() {
       benchmark::RegisterBenchmark(("rsvg_render/" + s + "/" + z).c_str(), BM_RsvgRender, scene,
                                    size)
           ->Unit(ms);
+      // The work of every thread, for comparing a tap's redraw with a full one whatever the
+      // number of cores (cpu_time; real_time stays the wall clock).
       benchmark::RegisterBenchmark(("full_redraw/" + s + "/" + z).c_str(), BM_FullRedraw, scene,
                                    size)
-          ->Unit(ms);
+          ->Unit(ms)
+          ->MeasureProcessCPUTime();
     }
     for (Click c : kEverySize) {
       const std::string k = clickName(c);
@@ -402,9 +405,11 @@ void registerAll() {
                                    kSizes[0], false)
           ->Unit(us);
       for (Size size : kSizes) {
-        benchmark::RegisterBenchmark(("click_redraw/" + s + "/" + k + "/" + sizeName(size)).c_str(),
-                                     BM_Click, scene, c, size, true)
-            ->Unit(ms);
+        auto* b = benchmark::RegisterBenchmark(
+            ("click_redraw/" + s + "/" + k + "/" + sizeName(size)).c_str(), BM_Click, scene, c,
+            size, true);
+        b->Unit(ms);
+        if (c == Click::Swatch) b->MeasureProcessCPUTime();
       }
     }
     for (Click c : kLargestOnly) {
