@@ -61,10 +61,10 @@ def partials(f, seconds, parts, attack=0.003, vib=0.0, vib_rate=5.0, phase_seed=
 def shaped_noise(seconds, low, high, seed):
     """White noise kept between `low` and `high` Hz."""
     n = max(16, int(round(seconds * RATE)))
-    spec = np.fft.rfft(np.random.default_rng(seed).standard_normal(n))
+    spectrum = np.fft.rfft(np.random.default_rng(seed).standard_normal(n))
     f = np.fft.rfftfreq(n, 1 / RATE)
-    spec *= ((f >= low) & (f <= high)) * 1.0
-    out = np.fft.irfft(spec, n)
+    spectrum *= ((f >= low) & (f <= high)) * 1.0
+    out = np.fft.irfft(spectrum, n)
     return out / (np.abs(out).max() + 1e-9)
 
 
@@ -313,10 +313,10 @@ def room(seconds, seed, bright=0.5):
     rng = np.random.default_rng(seed)
     t = np.arange(n) / RATE
     tail = rng.standard_normal(n) * np.exp(-t / (seconds / 6.9)) * np.clip((t - 0.012) / 0.02, 0, 1)
-    spec = np.fft.rfft(tail)
+    spectrum = np.fft.rfft(tail)
     f = np.fft.rfftfreq(n, 1 / RATE)
-    spec /= 1 + (f / (2500 + 5000 * bright)) ** 2
-    ir = np.fft.irfft(spec, n)
+    spectrum /= 1 + (f / (2500 + 5000 * bright)) ** 2
+    ir = np.fft.irfft(spectrum, n)
     for _ in range(8):
         at = int(rng.uniform(0.008, 0.05) * RATE)
         ir[at] += rng.uniform(0.2, 0.5) * rng.choice([-1, 1]) * np.abs(ir).max()
@@ -340,10 +340,10 @@ def reverb(sig, ir, wet, circular):
 
 def warm(sig, corner=9000):
     """A gentle high cut over the whole mix (circular, which a loop needs)."""
-    spec = np.fft.rfft(sig)
+    spectrum = np.fft.rfft(sig)
     f = np.fft.rfftfreq(len(sig), 1 / RATE)
-    spec /= np.sqrt(1 + (f / corner) ** 4)
-    return np.fft.irfft(spec, len(sig))
+    spectrum /= np.sqrt(1 + (f / corner) ** 4)
+    return np.fft.irfft(spectrum, len(sig))
 
 
 def master(sig, rms_db, peak=0.8):
