@@ -10,6 +10,7 @@ import palette as pal
 from sound_names import PRESS, TUNES
 import layout as lay
 import life
+import rig
 
 HIDE_INACTIVE = True   # non-current frames and pressed states hidden, so editors show the start
 ICON = 56              # icon size on a bar button
@@ -85,6 +86,8 @@ class DollScene:
         self.P = parts
         self.t = t
         self.v = t["variant"]
+        self.rig = rig.variants()[self.v]  # its hair rig and start outfit, as the game has them
+        self.layered = self.rig["hair"] == "layered"
         self.doc = Doc(t["scene"] + "_")
         self.accent = t["accent"]
         tint_ready(t)
@@ -164,12 +167,13 @@ class DollScene:
 
     # ---- the doll --------------------------------------------------------------------
     def doll(self):
-        d, t, v = self.doc, self.t, self.v
+        d, t = self.doc, self.t
+        layered, start = self.layered, self.rig["start"]
         kids = self.spotlight()
         styles = t.get("styles")
         body_outline, body_color, body_shading, body_features = self.skin("doll/body")
         head_outline, head_color, head_shading, head_features = self.skin("doll/head")
-        if v in "AC":
+        if layered:
             kids.append(d.g("hair", *[d.g(f"hair_{i}", *self.hair_color(n, False), *self.face_art(f"hair/back_{n}", "shade"),
                                           *self.sheen(f"hair/back_{n}"), hidden=i != 1)
                                       for i, n in enumerate(t["back_hair"], 1)]))
@@ -182,12 +186,11 @@ class DollScene:
         kids.append(d.g("pant_1", *self.art("doll/pant_1", garment_map(t["pant1"], "#f4f0e0"))))
         kids.append(d.g("pant", *self.art("doll/pant", garment_map(t["pant"], "#f0d050"))))
         off = PRESS["takeoff"]  # a worn item tapped on the doll comes off
-        kids.append(d.g("socks", *[d.g(f"socks_{i}", *self.garment("socks", it), hidden=True, dressup__sound=off)
+        kids.append(d.g("socks", *[d.g(f"socks_{i}", *self.garment("socks", it), hidden=i != start["socks"], dressup__sound=off)
                                    for i, it in enumerate(t["socks"], 1)]))
-        kids.append(d.g("shoes", *[d.g(f"shoes_{i}", *self.garment("shoes", it), hidden=i != 1, dressup__sound=off)
+        kids.append(d.g("shoes", *[d.g(f"shoes_{i}", *self.garment("shoes", it), hidden=i != start["shoes"], dressup__sound=off)
                                    for i, it in enumerate(t["shoes"], 1)]))
-        worn_top = worn_bottom = 1 if v == "B" else 0
-        worn_one = {"A": 1, "B": 0, "C": 4}[v]
+        worn_top, worn_bottom, worn_one = start["top"], start["bottom"], start["onePiece"]
         # What the start outfit lacks lies over it, so a pick from the start shows: in A and C
         # (a one-piece at the start) bottoms layer over one-pieces, in B (a top and a bottom)
         # one-pieces over bottoms. Tops lie over everything.
@@ -195,10 +198,10 @@ class DollScene:
                                    for i, it in enumerate(t["bottoms"], 1)])
         onepieces = d.g("dress_3", *[d.g(f"dress_{i}", *self.garment("onepieces", it), hidden=i != worn_one, dressup__sound=off)
                                      for i, it in enumerate(t["onepieces"], 1)])
-        kids += [bottoms, onepieces] if v == "B" else [onepieces, bottoms]
+        kids += [onepieces, bottoms] if layered else [bottoms, onepieces]
         kids.append(d.g("tops", *[d.g(f"dress_{i}", *self.garment("tops", it), hidden=i != worn_top, dressup__sound=off)
                                   for i, it in enumerate(t["tops"], 1)]))
-        if v in "AC":
+        if layered:
             kids += [d.g("outline", *head_outline), d.g("head", *head_color), d.g("shading", *head_shading),
                      d.g("features", *head_features)]
         else:
@@ -214,7 +217,7 @@ class DollScene:
                         d.g("pupils", *self.face_art("doll/eyes", "pupil_l"), *self.face_art("doll/eyes", "pupil_r")),
                         *self.face_art("doll/eyes", "lash")))
         kids.append(d.g("eyebrows", *self.art("doll/eyebrows", {pal.HAIR["hair"]: t["brows"]})))
-        if v in "AC":
+        if layered:
             kids.append(self.frames("lips", [self.face_art(f"doll/lips_{i}", "lips") for i in range(1, 6)]))
             kids.append(self.frames("teeth", [self.face_art(f"doll/lips_{i}", "teeth") for i in range(1, 6)]))
             kids.append(d.g("bang", *[d.g(f"hair_{i}", *self.face_art(f"hair/bang_{n}", "color"), *self.face_art(f"hair/bang_{n}", "shade"),
@@ -231,11 +234,11 @@ class DollScene:
                                                         + self.sheen(f"hair/back_{b}", True) + self.sheen(f"hair/bang_{f}")
                                                         for b, f in styles]),
                             self.frames("bang_hl", [self.streaks(f"hair/back_{b}", True) + self.streaks(f"hair/bang_{f}") for b, f in styles])))
-        worn_acc = 1 if v == "B" else 2
+        worn_acc = start["accessory"]
         for i, name in enumerate(t["accs"], 1):
-            sub = "a" if (v == "B" and i == 1) else None
+            sub = "a" if (not layered and i == 1) else None
             kids.append(d.g(f"accs_{i}", *self.acc(name, sub), hidden=i != worn_acc, dressup__sound=off))
-            if v == "B" and i == 1:
+            if not layered and i == 1:
                 kids.append(d.g("accs_7", *self.acc(name, "b")))
         shrink_leaves(kids, 1 / lay.START_SCALE)
         return d.g("body", *kids, transform=f"translate({num(lay.BODY_X)},{num(lay.BODY_Y)}) scale({lay.START_SCALE})")
@@ -270,7 +273,8 @@ class DollScene:
 
     # ---- the option panel ----------------------------------------------------------------
     def panel(self):
-        d, t, v = self.doc, self.t, self.v
+        d, t = self.doc, self.t
+        layered = self.layered
 
         def backing(box, fill):
             x, y, w, h = box
@@ -287,7 +291,7 @@ class DollScene:
             return (x0, y0, x1 - x0, y1 - y0)
 
         # hairstyles: the only group open at the start
-        if v in "AC":
+        if layered:
             pos, size = lay.item_positions(12)
             for i, n in enumerate(t["back_hair"], 1):
                 vb = union(self.P(f"hair/back_{n}").viewbox, head_vb)
@@ -366,7 +370,7 @@ class DollScene:
         return vb, lambda: []
 
     def start_bang(self):
-        return self.t["styles"][0][1] if self.v == "B" else self.t["bangs"][0]
+        return self.t["bangs"][0] if self.layered else self.t["styles"][0][1]
 
     def fringe_card(self):
         """The doll's face under her start fringe, ears clear for earrings."""

@@ -12,6 +12,8 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "scenes")
+sys.path.insert(0, os.path.join(SCENES, "tools"))
+import rig  # noqa: E402
 INK = "{http://www.inkscape.org/namespaces/inkscape}label"
 DR = "{urn:dressup:scene:1}"
 SVG = "{http://www.w3.org/2000/svg}"
@@ -51,51 +53,10 @@ class Node:
         return node
 
 
-def rng(prefix, a, b, fmt="{}{}"):
-    return [fmt.format(prefix, i) for i in range(a, b + 1)]
-
-
 def contract(v):
-    """(path, kind or None, frames or 0, shown at start: True/False/None for content)."""
-    ac, b = v in "AC", v == "B"
-    one = {"A": 1, "B": 0, "C": 4}[v]
-    rows = [("_on", "button", 0, True), ("_stop", "button", 0, False), ("backs", None, 0, True),
-            ("body", None, 0, True), ("brder", None, 0, True), ("btns", None, 0, True), ("play1", None, 0, False)]
-    body = [("body/eyes", None, 0, True), ("body/eyes/eye01", None, 0, True), ("body/eyes/eye02", None, 0, True),
-            ("body/eyes/eyeshadow01", None, 0, None), ("body/eyes/eyeshadow02", None, 0, None),
-            ("body/eyebrows", None, 0, True), ("body/lips", None, 5, True), ("body/tops", None, 0, True),
-            ("body/bottoms", None, 0, True), ("body/dress_3", None, 0, True), ("body/shoes", None, 0, True),
-            ("body/socks", None, 0, True), ("body/pant", None, 0, True), ("body/pant_1", None, 0, True),
-            ("body/body", None, 0, True), ("body/head", None, 0, True), ("body/bang", None, 0, True)]
-    for i in range(1, 7):
-        body += [(f"body/tops/dress_{i}", None, 0, i == (1 if b else 0)),
-                 (f"body/bottoms/dress_{i}", None, 0, i == (1 if b else 0)),
-                 (f"body/dress_3/dress_{i}", None, 0, i == one),
-                 (f"body/shoes/shoes_{i}", None, 0, i == 1),
-                 (f"body/accs_{i}", None, 0, i == (1 if b else 2))]
-    body += [(f"body/socks/socks_{i}", None, 0, False) for i in range(1, 5)]
-    if ac:
-        body += [("body/hair", None, 0, True), ("body/hair_hl", None, 6, None), ("body/bang_hl", None, 6, None),
-                 ("body/teeth", None, 5, True)]
-        body += [(f"body/hair/hair_{i}", None, 0, i == 1) for i in range(1, 7)]
-        body += [(f"body/bang/hair_{i}", None, 0, i == 1) for i in range(1, 7)]
-    else:
-        body += [("body/bang/bang_color", None, 6, True), ("body/bang/bang_shades", None, 6, True),
-                 ("body/bang/bang_hl", None, 6, None), ("body/accs_7", None, 0, True),
-                 ("body/body/body_color", None, 0, True), ("body/head/head_color", None, 0, True)]
-    panel = [(f"brder/bang0{i}", "button", 0, True) for i in range(1, 7)]
-    if ac:
-        panel += [(f"brder/hair0{i}", "button", 0, True) for i in range(1, 7)]
-    hidden_buttons = (["hair_2_ok", "hair_2_del", "eye_2_ok", "eye_2_del"] + rng("lips0", 1, 5)
-                      + [f"dress_{g}_{i}" for g in (1, 2, 3) for i in range(1, 7)] + rng("shoes_", 1, 6)
-                      + rng("socks_", 1, 4) + rng("accs_", 1, 6))
-    panel += [(f"brder/{n}", "button", 0, False) for n in hidden_buttons]
-    panel += [(f"brder/{n}", None, 0, False) for n in ("eye_1", "body", "bg")]
-    panel += [(f"brder/c_{i}", "button", 0, True) for i in range(1, 49)]
-    bar = ["hair_1", "hair_2", "eye_1", "eye_2", "lips", "dress_1", "dress_2", "dress_3", "shoes", "socks",
-           "accs", "skins", "backs", "minus", "plus", "shuffle", "ok", "del"]
-    bar_rows = [(f"btns/{n}", "button", 0, True) for n in bar] + [("btns/for_back", "button", 0, False)]
-    return rows + body + panel + bar_rows
+    """(path, kind or None, frames or 0, shown at start: True/False/None for content), as the
+    game's rig has them (`dressup rig`)."""
+    return [(n["path"], n["kind"], n["frames"], n["shown"]) for n in rig.variants()[v]["nodes"]]
 
 
 def style_of(e, name):
