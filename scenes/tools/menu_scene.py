@@ -18,7 +18,7 @@ def portrait(parts, t, doc, size, bg):
     w, h = size
     ds = DollScene(parts, t)
     ds.doc = doc
-    if t["variant"] == "B":
+    if not ds.layered:
         back_n, bang = t["styles"][0]
     else:
         back_n, bang = t["back_hair"][0], t["bangs"][0]
