@@ -36,7 +36,6 @@ class Canvas2dCanvas : public Canvas {
   void finishFullRedraw();
   // Paths of scenes that are gone pile up between full redraws; past a bound, ask for one.
   bool wantsFullRedraw() const { return paths_.size() > std::max<std::size_t>(4096, 2 * kept_); }
-  std::size_t cachedPaths() const { return paths_.size(); }
 
  private:
   struct Cached {
