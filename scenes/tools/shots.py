@@ -84,6 +84,16 @@ def region(a, b):
     return np.abs(a.astype(int) - b.astype(int)).max(-1) > 2
 
 
+def plain(mask, a, b):
+    """The part of a tinted region that the Tint alone colours: the pixels that change almost as
+    much as any between colourings a and b. Shine, shade and lines drawn see-through over the
+    region damp the change under them."""
+    change = np.abs(a.astype(int) - b.astype(int)).max(-1)
+    if not mask.any():
+        return mask
+    return mask & (change >= 0.9 * np.percentile(change[mask], 90))
+
+
 def interior(mask, least=30):
     """The mask without its edge pixels, where colours blend with their neighbours: what a
     player reads as the colour of a small part. The whole mask when too little is left."""

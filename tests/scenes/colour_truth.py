@@ -31,10 +31,11 @@ except ImportError as e:  # numpy and PIL come from Debian's python3-numpy and p
 
 TRUE_SHARE = 0.80       # swatches whose result matches their dot, per category and scene
 WASHOUT_SHARE = 0.02    # results turned white where the dot is not
-# A region is washed out when most of its inside is near-white: the inside whose median is its
-# colour. Its see-through shine and shade never turn white, so a share of the whole region
-# would pass a doll whose skin has gone white.
-WASHED = 0.5
+# A region is washed out when this much of it is near-white, counted where the Tint alone
+# colours it (the pixels that change most between swatches 1 and 3): see-through shine, shade
+# and lines over a region are not its colour, and the shade would let a doll whose skin has
+# gone white pass.
+WASHED = 0.80
 FEATURE_DE = 8          # a feature pixel this far from the skin around it still shows
 FEATURE_SHARE = 0.5     # share of feature pixels that must show under every skin swatch
 HAIR_CONTRAST = 3.0
@@ -63,14 +64,14 @@ def measure(binary, scenes, scene, category, everything):
     for k in sorted({k for k, _ in imgs}):
         reg = shots.region(imgs[(k, 1)], imgs[(k, 3)])
         inner = shots.interior(reg)
+        plain = shots.plain(reg, imgs[(k, 1)], imgs[(k, 3)])
         for n in sorted(n for kk, n in imgs if kk == k):
             if reg.sum() < UNSEEN:
                 rows.append((k, n, None, False, False))
                 continue
-            px = imgs[(k, n)][inner]
-            med = np.median(px, 0)
+            med = np.median(imgs[(k, n)][inner], 0)
             de = float(np.linalg.norm(shots.lab(med) - dot_lab[n]))
-            white = (shots.lab(px)[:, 0] > tones.NEAR_WHITE_L).mean() > WASHED
+            white = (shots.lab(imgs[(k, n)][plain])[:, 0] > tones.NEAR_WHITE_L).mean() >= WASHED
             rows.append((k, n, de, white, dot_lab[n][0] > tones.NEAR_WHITE_L))
     return scene, category, rows
 
