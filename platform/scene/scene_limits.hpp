@@ -36,7 +36,7 @@ struct SceneLimits {
   double maxEdgeRows = 2.4e6;    // pixel rows crossed, summed over every edge
   double maxEdgesPerRow = 256;   // edges of one shape on one pixel row
   double maxDraws = 8000;        // fills and strokes
-  double maxCanvases = 40;       // area covered, in design areas (each shape by its box)
+  double maxCanvases = 20;       // area covered, in design areas (each shape by its box)
   double maxStopsDrawn = 20000;  // gradient stops, over every shape painted with a gradient
 };
 

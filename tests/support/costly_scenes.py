@@ -145,9 +145,9 @@ def many_segments(n):
 
 # (name, what, generator, size)
 WITHIN = [
-    ("medium_circles", "translucent circles, as many as the area allows", medium_circles, 5500),
+    ("medium_circles", "translucent circles, as many as the area allows", medium_circles, 2750),
     ("crowded_paths", "zigzags of 126 edges across every row", crowded_paths, 9),
-    ("full_layers", "full-canvas translucent layers", full_layers, 39),
+    ("full_layers", "full-canvas translucent layers", full_layers, 19),
     ("many_segments", "short zigzag paths, as many as the draws allow", many_segments, 7990),
 ]
 
