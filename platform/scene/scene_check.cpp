@@ -39,7 +39,10 @@ std::vector<Problem> checkScene(std::string_view bytes, const RootClassRegistry&
 
 std::string formatProblem(std::string_view file, const Problem& problem) {
   std::string line(file);
-  if (problem.line > 0) line += ":" + std::to_string(problem.line);
+  if (problem.line > 0) {
+    line += ':';
+    line += std::to_string(problem.line);
+  }
   line += ": ";
   for (const char c : problem.message) {
     const auto u = static_cast<unsigned char>(c);
