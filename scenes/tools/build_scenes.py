@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from svgkit import serialise          # noqa: E402
+from edges import strokes_to_fills    # noqa: E402
 from doll_scene import DollScene, Parts  # noqa: E402
 from menu_scene import build_menu, build_house_ad  # noqa: E402
 from themes import DOLLS              # noqa: E402
@@ -21,12 +22,10 @@ SCENES = os.path.dirname(HERE)
 
 def outputs():
     parts = Parts(os.path.join(SCENES, "parts"))
-    files = {}
-    for t in DOLLS:
-        files[f"{t['scene']}.svg"] = serialise(DollScene(parts, t).build())
-    files["menu.svg"] = serialise(build_menu(parts, DOLLS))
-    files["ads/house.svg"] = serialise(build_house_ad(parts, DOLLS))
-    return files
+    roots = {f"{t['scene']}.svg": DollScene(parts, t).build() for t in DOLLS}
+    roots["menu.svg"] = build_menu(parts, DOLLS)
+    roots["ads/house.svg"] = build_house_ad(parts, DOLLS)
+    return {rel: serialise(strokes_to_fills(root)) for rel, root in roots.items()}
 
 
 def main():

@@ -422,9 +422,12 @@ class DollScene:
         d = self.doc
         col = pal.swatch_colour(n)
         r = lay.SWATCH_R
-        # The dark ring outside the white edge gives the light dots an edge on any panel.
-        up = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r), "fill": col, "stroke": "#ffffff", "stroke-width": "5"}),
-                 El("circle", {"cx": "0", "cy": "0", "r": num(r + 3.5), "fill": "none", "stroke": "#4a3a52", "stroke-width": "2.5"}),
+
+        def disc(radius, fill):
+            return El("circle", {"cx": "0", "cy": "0", "r": num(radius), "fill": fill})
+        # A white edge with a thin dark ring outside it gives the light dots an edge on any
+        # panel: discs laid over each other, which cost less to draw than two strokes.
+        up = d.g(None, disc(r + 4.75, "#4a3a52"), disc(r + 2.25, "#ffffff"), disc(r - 2.5, col),
                  El("ellipse", {"cx": "-11", "cy": "-12", "rx": "10", "ry": "7", "fill": "#ffffff", "opacity": "0.35"}),
                  dressup__state="up")
         down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 4), "fill": col, "stroke": "#ffb020", "stroke-width": "7"}),
