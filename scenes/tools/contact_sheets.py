@@ -29,7 +29,7 @@ COLUMNS = 12
 def category_sheet(binary, scenes, scene, category):
     """48 shots of one category, the swatches in reading order; the items of the category
     take turns by palette row."""
-    items = shots.setups(category, shots.VARIANT[scene])
+    items = shots.setups(category, scene)
     s = shots.Script(scene, SHEET_SIZE)
     s.click(f"btns/{shots.CATEGORIES[category]}")
     for slot, n in enumerate(palette.ORDER):
@@ -88,6 +88,7 @@ def main():
     ap.add_argument("--only", default="", help="comma-separated scene names")
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 1))
     args = ap.parse_args()
+    os.environ["DRESSUP_BIN"] = args.binary  # the rig is the one of the game shown
     os.makedirs(args.out, exist_ok=True)
     scenes = [s for s in shots.SCENES if not args.only or s in args.only.split(",")]
     with cf.ThreadPoolExecutor(args.j) as pool:

@@ -10,25 +10,39 @@ import tempfile
 import numpy as np
 from PIL import Image
 
+import rig
 import tones
+from themes import DOLLS
 
 DESIGN = (1360, 800)
 SIZE = (640, 400)        # what the measurements look at
-VARIANT = {**{f"reel{i}f": "A" for i in (1, 2, 3, 10)}, **{f"reel{i}f": "B" for i in (4, 5, 6)},
-           **{f"reel{i}f": "C" for i in (7, 8, 9)}}
+VARIANT = {t["scene"]: t["variant"] for t in DOLLS}  # the rig variant each scene is built on
 SCENES = sorted(VARIANT, key=lambda s: int(s[4:-1]))
 SWATCHES = range(1, 49)
+# The panel's item buttons of each garment kind of the rig's start outfit.
+START_ITEMS = {"top": "dress_1_", "bottom": "dress_2_", "onePiece": "dress_3_"}
 
 
 def _items(prefix, n):
     return [[f"brder/{prefix}{k}"] for k in range(1, n + 1)]
 
 
-def setups(category, variant):
+def _rig(scene):
+    """The rig of the scene's variant, as the game has it (`dressup rig`)."""
+    return rig.variants()[VARIANT[scene]]
+
+
+def worn_at_start(scene):
+    """The panel's buttons of the garments the doll starts in."""
+    start = _rig(scene)["start"]
+    return {f"{prefix}{start[key]}" for key, prefix in START_ITEMS.items() if start[key]}
+
+
+def setups(category, scene):
     """What to wear before colouring, one list of clicks per setup: every item of the category
     in turn, or nothing where the category colours the doll itself."""
     if category == "hair":
-        if variant == "B":
+        if _rig(scene)["hair"] == "framed":  # one button picks the whole style
             return _items("bang0", 6)
         return [[f"brder/hair0{k}", f"brder/bang0{k}"] for k in range(1, 7)]
     return {"tops": _items("dress_1_", 6), "bottoms": _items("dress_2_", 6), "onepieces": _items("dress_3_", 6),
@@ -135,7 +149,7 @@ def category_script(scene, category, swatches=SWATCHES, size=SIZE, which=None):
     (which find the tinted region) and under each of `swatches`."""
     s = Script(scene, size)
     s.click(f"btns/{CATEGORIES[category]}")
-    for k, clicks in enumerate(setups(category, VARIANT[scene]), 1):
+    for k, clicks in enumerate(setups(category, scene), 1):
         if which and k not in which:
             continue
         s.click(*clicks)

@@ -53,7 +53,7 @@ SLICE_SWATCHES = tuple(range(1, 49, 3)) + (3, 41, 45, 47)
 
 
 def measure(binary, scenes, scene, category, everything):
-    setups = shots.setups(category, shots.VARIANT[scene])
+    setups = shots.setups(category, scene)
     which = None if everything else {1, len(setups)}
     swatches = shots.SWATCHES if everything else SLICE_SWATCHES
     imgs = shots.category_script(scene, category, swatches, which=which).run(binary, scenes)
@@ -165,7 +165,7 @@ def picks(binary, scenes, scene):
     """Pixels each garment and sock pick changes on the start outfit (a worn item picked again
     shows no change, so those are left out)."""
     s = shots.Script(scene)
-    worn = start_worn(shots.VARIANT[scene])
+    worn = shots.worn_at_start(scene)
     keys = [item for _, item in PICKS if item not in worn]
     for cat, item in PICKS:
         if item in worn:
@@ -179,10 +179,6 @@ def picks(binary, scenes, scene):
     return scene, {k: int(shots.region(imgs[(k, 0)], imgs[(k, 1)]).sum()) for k in keys}
 
 
-def start_worn(variant):
-    return {"A": {"dress_3_1"}, "B": {"dress_1_1", "dress_2_1"}, "C": {"dress_3_4"}}[variant]
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("binary")
@@ -190,6 +186,7 @@ def main():
     ap.add_argument("--all", action="store_true", help="every scene, item and swatch")
     ap.add_argument("-j", type=int, default=min(4, os.cpu_count() or 1))
     args = ap.parse_args()
+    os.environ["DRESSUP_BIN"] = args.binary  # the rig is the one of the game under test
     scenes = shots.SCENES if args.all else SLICE_SCENES
     swatches = shots.SWATCHES if args.all else SLICE_SWATCHES
     problems = []
