@@ -13,8 +13,9 @@ CLIP_LAUNCHERS = ("reel7f", "reel10f")
 PORTRAIT_VB = (-112, -112, 224, 256)
 
 
-def portrait(parts, t, doc, size, bg):
-    """Head-and-shoulders of a doll in her start hairstyle, fitted into a card around 0,0."""
+def portrait(parts, t, doc, size, bg, carded=True):
+    """Head-and-shoulders of a doll in her start hairstyle, fitted into a card around 0,0.
+    Without a card (the advert's faces), long hair ends as it does on the doll."""
     w, h = size
     ds = DollScene(parts, t)
     ds.doc = doc
@@ -23,14 +24,15 @@ def portrait(parts, t, doc, size, bg):
     else:
         back_n, bang = t["back_hair"][0], t["bangs"][0]
     hair = parts(f"hair/back_{back_n}")
-    # long hair ends at the card's edge, as if it went on below
-    back = ds.face_art(f"hair/back_{back_n}", "portrait" if hair.sub("portrait") else "color")
+    # on a card, long hair ends at the card's edge, as if it went on below
+    cut = carded and bool(hair.sub("portrait"))
+    back = ds.face_art(f"hair/back_{back_n}", "portrait" if cut else "color")
     front = ds.face_art(f"hair/bang_{bang}", "color") + ds.sheen(f"hair/bang_{bang}")
     els = back + ds.face_card() + front
     x, y, vw, vh = hair.viewbox
     x0, y0 = min(x, PORTRAIT_VB[0]), min(y, PORTRAIT_VB[1])
     x1 = max(x + vw, PORTRAIT_VB[0] + PORTRAIT_VB[2])
-    y1 = PORTRAIT_VB[1] + PORTRAIT_VB[3] if hair.sub("portrait") else max(y + vh, PORTRAIT_VB[1] + PORTRAIT_VB[3])
+    y1 = PORTRAIT_VB[1] + PORTRAIT_VB[3] if cut else max(y + vh, PORTRAIT_VB[1] + PORTRAIT_VB[3])
     frame = card(w, h, bg)
     return frame, doc.g(None, *els, transform=bbox_fit((x0, y0, x1 - x0, y1 - y0), w, h, 4))
 
@@ -149,7 +151,7 @@ def build_house_ad(parts, dolls):
     for k, t in enumerate(dolls):
         col, row = k % 5, k // 5
         x, y = 260 + col * 210 + (105 if row else 0) - 52, 300 + row * 240
-        _, face = portrait(parts, t, doc, box, "none")
+        _, face = portrait(parts, t, doc, box, "none", carded=False)
         kids.extend(face_at(doc, face, x, y))
     # the gentle part: stars twinkling between the cards and along the bottom
     for cx, cy in ((105, 420), (1255, 420), (450, 720), (910, 720)):
