@@ -131,19 +131,23 @@ class DollScene:
         sub = "framed_hl" if framed and p.sub("framed_hl") else "hl"
         return self.art(rel, {pal.HAIR["hl"]: pal.HL_STREAK}, sub) + self.sheen(rel, framed)
 
-    def skin(self, rel):
+    def skin(self, rel, tinted=True):
         """A skin drawing in layers: its outline drawn behind the skin (so only the
         silhouette's edge shows), the skin that takes the Tint, and over it, untinted, a glaze
         that keeps any tinted skin clear of white, its light and shadow and its lines (nose,
-        blush, ears), which no skin colour can erase."""
-        base, glaze, alpha = tones.skin_glaze(hex_rgb(self.t["skin"]))
-        colour = self.art(rel, {**self.face, pal.SKIN["skin"]: rgb_hex(base)}, "color")
-        film = self.art(rel, {pal.SKIN["skin"]: (rgb_hex(glaze), alpha)}, "color")
+        blush, ears), which no skin colour can erase. Where no Tint reaches, the skin is
+        drawn in its own colour at once, which is what base and glaze show together."""
+        if tinted:
+            base, glaze, alpha = tones.skin_glaze(hex_rgb(self.t["skin"]))
+            colour = self.art(rel, {**self.face, pal.SKIN["skin"]: rgb_hex(base)}, "color")
+            film = self.art(rel, {pal.SKIN["skin"]: (rgb_hex(glaze), alpha)}, "color")
+        else:
+            colour, film = self.face_art(rel, "color"), []
         return [self.face_art(rel, "outline"), colour, film + self.face_art(rel, "shading"), self.face_art(rel, "features")]
 
     def figure(self, rel):
-        """A skin drawing as one picture, for cards and portraits."""
-        return [e for layer in self.skin(rel) for e in layer]
+        """A skin drawing as one picture, for cards and portraits, which no Tint reaches."""
+        return [e for layer in self.skin(rel, tinted=False) for e in layer]
 
     def face_card(self):
         """A whole face for a card: head, eyes, brows and mouth."""
