@@ -430,9 +430,11 @@ class DollScene:
         def disc(radius, fill):
             return El("circle", {"cx": "0", "cy": "0", "r": num(radius), "fill": fill})
         # A white edge with a thin dark ring outside it gives the light dots an edge on any
-        # panel: discs laid over each other, which cost less to draw than two strokes.
+        # panel: discs laid over each other, which cost less to draw than two strokes. The
+        # shine lies inside the dot, which no Tint reaches: 35% white over the dot's colour,
+        # painted opaque.
         up = d.g(None, disc(r + 4.75, "#4a3a52"), disc(r + 2.25, "#ffffff"), disc(r - 2.5, col),
-                 El("ellipse", {"cx": "-11", "cy": "-12", "rx": "10", "ry": "7", "fill": "#ffffff", "opacity": "0.35"}),
+                 El("ellipse", {"cx": "-11", "cy": "-12", "rx": "10", "ry": "7", "fill": lighter(col, 0.35)}),
                  dressup__state="up")
         down = d.g(None, El("circle", {"cx": "0", "cy": "0", "r": str(r - 4), "fill": col, "stroke": "#ffb020", "stroke-width": "7"}),
                    dressup__state="down", hidden=HIDE_INACTIVE)
