@@ -1,8 +1,8 @@
 """Edges drawn as fills: a circle or rounded rectangle with a stroke becomes the shape grown by
 half the stroke in the stroke's colour under the shape shrunk by half in the fill's, which is
 exactly what the stroke covers (both offsets of such shapes are shapes of the same kind), and
-costs a renderer about half as much to draw as a stroke around a fill. An ellipse's offsets are
-not ellipses, but near enough to them where the stroke is thin against the ellipse's radii."""
+costs a renderer about a third less than a fill with a stroke round it. An ellipse's offsets
+are not ellipses, but near enough to them where the stroke is thin against its radii."""
 
 import math
 
@@ -15,6 +15,7 @@ ELLIPSE_SLACK = 0.02
 # What a stroke's paint and width change; an element carrying any other of these keeps its stroke.
 STROKE_ATTRS = {"stroke", "stroke-width", "stroke-linejoin", "stroke-linecap", "stroke-miterlimit"}
 KEEPS_STROKE = {"opacity", "stroke-opacity", "stroke-dasharray", "style", "fill-rule"}
+GEOMETRY = {"cx", "cy", "r", "rx", "ry", "x", "y", "width", "height"}
 
 
 def _f(e, k, default="0"):
@@ -34,24 +35,28 @@ def _offset_error(a, b, d):
     return worst
 
 
+def _corners(e):
+    """A rect's corner radii as drawn: a missing one takes the other's value, then each is held
+    to half the side it lies along."""
+    rx, ry = e.attrs.get("rx"), e.attrs.get("ry")
+    rx, ry = float(rx if rx is not None else ry or 0), float(ry if ry is not None else rx or 0)
+    return min(rx, _f(e, "width") / 2), min(ry, _f(e, "height") / 2)
+
+
 def _grown(e, d):
-    """The element's shape offset by d (negative: shrunk), or None where it vanishes."""
+    """The element's shape offset by d (negative: shrunk)."""
     if e.tag == "ellipse":
-        rx, ry = _f(e, "rx") + d, _f(e, "ry") + d
-        return None if rx <= 0 or ry <= 0 else {"cx": e.attrs.get("cx", "0"), "cy": e.attrs.get("cy", "0"),
-                                                "rx": num(rx), "ry": num(ry)}
+        return {"cx": e.attrs.get("cx", "0"), "cy": e.attrs.get("cy", "0"),
+                "rx": num(_f(e, "rx") + d), "ry": num(_f(e, "ry") + d)}
     if e.tag == "circle":
-        r = _f(e, "r") + d
-        return None if r <= 0 else {"cx": e.attrs.get("cx", "0"), "cy": e.attrs.get("cy", "0"), "r": num(r)}
+        return {"cx": e.attrs.get("cx", "0"), "cy": e.attrs.get("cy", "0"), "r": num(_f(e, "r") + d)}
     x, y, w, h = (_f(e, k) for k in ("x", "y", "width", "height"))
-    rx = min(_f(e, "rx", e.attrs.get("ry", "0")), w / 2, h / 2)
-    if w + 2 * d <= 0 or h + 2 * d <= 0:
-        return None
     a = {"x": num(x - d), "y": num(y - d), "width": num(w + 2 * d), "height": num(h + 2 * d)}
-    if rx > 0 or (d > 0 and e.attrs.get("stroke-linejoin") == "round"):
-        r = max(0.0, rx + d)
-        if r > 0:
-            a["rx"] = num(r)
+    r = _corners(e)[0]
+    # a sharp corner's stroke is square with mitred joins and round with round ones
+    r = max(0.0, r + d) if r > 0 else (d if d > 0 and e.attrs.get("stroke-linejoin") == "round" else 0)
+    if r > 0:
+        a["rx"] = num(r)
     return a
 
 
@@ -63,15 +68,19 @@ def _convertible(e):
         return False
     if fill == "none" or float(e.attrs.get("fill-opacity", "1")) < 1:
         return False  # what lies under the stroke's inner half shows through: no exact fill
-    if e.tag == "rect" and "rx" in e.attrs and "ry" in e.attrs and e.attrs["rx"] != e.attrs["ry"]:
-        return False
-    if e.tag == "rect" and e.attrs.get("stroke-linejoin") == "bevel":
-        return False
-    if e.tag == "ellipse":
-        a, b, half = _f(e, "rx"), _f(e, "ry"), _f(e, "stroke-width", "1") / 2
-        if min(a, b) <= half or max(_offset_error(a, b, half), _offset_error(a, b, -half)) > ELLIPSE_SLACK:
-            return False
-    return True
+    half = _f(e, "stroke-width", "1") / 2
+    # A stroke wider than the shape is drawn with a hole in it by some renderers and without by
+    # others: left as it is.
+    if e.tag == "circle":
+        return _f(e, "r") > half
+    if e.tag == "rect":
+        rx, ry = _corners(e)
+        # mitres of square corners (1.41 times the stroke) are cut off below this limit
+        cut = rx == 0 and _f(e, "stroke-miterlimit", "4") < 1.42
+        return (rx == ry and e.attrs.get("stroke-linejoin") != "bevel" and not cut
+                and min(_f(e, "width"), _f(e, "height")) > 2 * half)
+    a, b = _f(e, "rx"), _f(e, "ry")
+    return min(a, b) > half and max(_offset_error(a, b, half), _offset_error(a, b, -half)) <= ELLIPSE_SLACK
 
 
 def as_fills(e):
@@ -79,18 +88,13 @@ def as_fills(e):
     if not _convertible(e):
         return [e]
     half = _f(e, "stroke-width", "1") / 2
-    rest = {k: v for k, v in e.attrs.items() if k not in STROKE_ATTRS and k not in ("cx", "cy", "r", "x", "y", "width", "height", "rx", "ry")}
-    outer = _grown(e, half)
-    out = [El(e.tag, {**outer, **rest, "fill": e.attrs["stroke"]})]
-    inner = _grown(e, -half)
-    if inner:
-        out.append(El(e.tag, {**inner, **rest}))
-    return out
+    rest = {k: v for k, v in e.attrs.items() if k not in STROKE_ATTRS and k not in GEOMETRY}
+    return [El(e.tag, {**_grown(e, half), **rest, "fill": e.attrs["stroke"]}), El(e.tag, {**_grown(e, -half), **rest})]
 
 
 def strokes_to_fills(root):
     """Rewrites every convertible shape under root, in place."""
     for e in root.children:
         strokes_to_fills(e)
-    root.children = [n for c in root.children for n in (as_fills(c) if c.tag in ("circle", "rect", "ellipse") else [c])]
+    root.children = [n for c in root.children for n in as_fills(c)]
     return root
