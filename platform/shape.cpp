@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/path_walk.hpp"
+
 namespace platform {
 
 namespace {
@@ -39,47 +41,27 @@ Point cubicAt(Point p0, Point p1, Point p2, Point p3, double t) {
 
 std::vector<Polyline> flattenPath(const PathData& path, double tolerance) {
   if (!(tolerance > 0)) tolerance = 0.25;
-  std::vector<Polyline> out;
-  std::size_t pi = 0;
-  Point current;
-  auto ensureOpen = [&] {
-    if (out.empty() || out.back().closed) out.push_back({{current}, false});
-  };
-  for (const PathVerb verb : path.verbs) {
-    switch (verb) {
-      case PathVerb::MoveTo:
-        if (pi >= path.points.size()) return out;
-        current = path.points[pi++];
-        out.push_back({{current}, false});
-        break;
-      case PathVerb::LineTo:
-        if (pi >= path.points.size()) return out;
-        ensureOpen();
-        current = path.points[pi++];
-        out.back().points.push_back(current);
-        break;
-      case PathVerb::CubicTo: {
-        if (pi + 3 > path.points.size()) return out;
-        ensureOpen();
-        const Point p0 = current, p1 = path.points[pi], p2 = path.points[pi + 1],
-                    p3 = path.points[pi + 2];
-        pi += 3;
-        const int n = cubicPieces(p0, p1, p2, p3, tolerance);
-        for (int i = 1; i < n; ++i)
-          out.back().points.push_back(cubicAt(p0, p1, p2, p3, 1.0 * i / n));
-        out.back().points.push_back(p3);
-        current = p3;
-        break;
-      }
-      case PathVerb::Close:
-        if (!out.empty() && !out.back().closed) {
-          out.back().closed = true;
-          current = out.back().points.front();
-        }
-        break;
+  struct Flattener {
+    double tolerance;
+    std::vector<Polyline> out;
+    std::vector<Point>& open(Point from) {
+      if (out.empty() || out.back().closed) out.push_back({{from}, false});
+      return out.back().points;
     }
-  }
-  return out;
+    void moveTo(Point to) { out.push_back({{to}, false}); }
+    void lineTo(Point from, Point to) { open(from).push_back(to); }
+    void cubicTo(Point p0, Point p1, Point p2, Point p3) {
+      std::vector<Point>& line = open(p0);
+      const int n = cubicPieces(p0, p1, p2, p3, tolerance);
+      for (int i = 1; i < n; ++i) line.push_back(cubicAt(p0, p1, p2, p3, 1.0 * i / n));
+      line.push_back(p3);
+    }
+    void close(Point, Point) {
+      if (!out.empty()) out.back().closed = true;
+    }
+  } flattener{tolerance, {}};
+  walkPath(path, flattener);
+  return std::move(flattener.out);
 }
 
 // Signed crossings of a ray from p towards +x: the winding number of p.

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/prepared_slot.hpp"
 
 namespace platform {
 
 enum class PathVerb : std::uint8_t { MoveTo, LineTo, CubicTo, Close };
 
 // MoveTo and LineTo take one point, CubicTo three (two controls, then the end), Close none.
+// A path is not changed once it has been drawn: what drawing made for it is kept in `prepared`.
 struct PathData {
   std::vector<PathVerb> verbs;
   std::vector<Point> points;
+  PreparedSlot prepared;
 
   void moveTo(Point p);
   void lineTo(Point p);

@@ -6,7 +6,11 @@ mergeInto(LibraryManager.library, {
   $Web: {
     canvas: null,
     ctx: null,
-    paths: [],
+    paths: [],      // handle -> Path2D
+    gradients: [],  // handle -> {style, toPath, cover}
+    building: null, // the Path2D being made
+    field: null,    // gradient record field -> index, as the C++ side names them
+    stopField: null,
     clipped: false,
     width: 0,
     height: 0,
@@ -179,28 +183,80 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  dressup_canvas_make_path__deps: ['$Web'],
-  dressup_canvas_make_path: function (handle, verbs, count, points) {
-    var p = new Path2D();
-    var k = points >> 3;
-    for (var i = 0; i < count; i++) {
-      switch (HEAPU8[verbs + i]) {
-        case 0: p.moveTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
-        case 1: p.lineTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
-        case 2:
-          p.bezierCurveTo(HEAPF64[k], HEAPF64[k + 1], HEAPF64[k + 2], HEAPF64[k + 3],
-                          HEAPF64[k + 4], HEAPF64[k + 5]);
-          k += 6;
-          break;
-        default: p.closePath(); break;
-      }
-    }
-    Web.paths[handle] = p;
+  // Paths come segment by segment from the C++ path walk, once per path.
+  dressup_canvas_path_begin__deps: ['$Web'],
+  dressup_canvas_path_begin: function (handle) {
+    Web.building = Web.paths[handle] = new Path2D();
   },
+  dressup_canvas_path_move__deps: ['$Web'],
+  dressup_canvas_path_move: function (x, y) { Web.building.moveTo(x, y); },
+  dressup_canvas_path_line__deps: ['$Web'],
+  dressup_canvas_path_line: function (x, y) { Web.building.lineTo(x, y); },
+  dressup_canvas_path_curve__deps: ['$Web'],
+  dressup_canvas_path_curve: function (x1, y1, x2, y2, x, y) {
+    Web.building.bezierCurveTo(x1, y1, x2, y2, x, y);
+  },
+  dressup_canvas_path_close__deps: ['$Web'],
+  dressup_canvas_path_close: function () { Web.building.closePath(); },
 
   dressup_canvas_free_path__deps: ['$Web'],
   dressup_canvas_free_path: function (handle) {
     Web.paths[handle] = null;
+  },
+
+  // The names of a gradient record's fields and of a stop record's, in their order
+  // (gradient_record.hpp): from then on every field is read by its name.
+  dressup_canvas_describe_gradients__deps: ['$Web'],
+  dressup_canvas_describe_gradients: function (fields, stopFields) {
+    function indices(names) {
+      var at = {};
+      names.trim().split(' ').forEach(function (name, i) { at[name] = i; });
+      at.count = Object.keys(at).length;
+      return at;
+    }
+    Web.field = indices(UTF8ToString(fields));
+    Web.stopField = indices(UTF8ToString(stopFields));
+  },
+
+  // A gradient paint of one path, made once: for a fill in gradient space with the matrix to the
+  // path's units and the box it paints; for a stroke mapped into the path's units (exact unless
+  // the gradient's matrix shears or scales unevenly).
+  dressup_canvas_make_gradient__deps: ['$Web'],
+  dressup_canvas_make_gradient: function (handle, record, stops) {
+    var d = HEAPF64, F = Web.field, S = Web.stopField;
+    var at = record >> 3;
+    var get = function (name) { return d[at + F[name]]; };
+    var t = [get('a'), get('b'), get('c'), get('d'), get('e'), get('f')];
+    var stroke = get('forStroke') !== 0;
+    var map = function (x, y) {
+      return stroke ? [t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]] : [x, y];
+    };
+    var ctx = Web.ctx;
+    var g;
+    if (get('radial') === 0) {
+      var p1 = map(get('x1'), get('y1')), p2 = map(get('x2'), get('y2'));
+      g = ctx.createLinearGradient(p1[0], p1[1], p2[0], p2[1]);
+    } else {
+      var f = map(get('fx'), get('fy')), c = map(get('cx'), get('cy'));
+      var r = get('r') * (stroke ? Math.sqrt(Math.abs(t[0] * t[3] - t[1] * t[2])) : 1);
+      g = ctx.createRadialGradient(f[0], f[1], 0, c[0], c[1], r);
+    }
+    var n = get('stopCount');
+    for (var i = 0; i < n; i++) {
+      var s = (stops >> 3) + i * S.count;
+      g.addColorStop(d[s + S.offset], Web.color(d[s + S.red], d[s + S.green], d[s + S.blue],
+                                                d[s + S.alpha]));
+    }
+    Web.gradients[handle] = {
+      style: g,
+      toPath: t,
+      cover: [get('coverLeft'), get('coverTop'), get('coverRight'), get('coverBottom')],
+    };
+  },
+
+  dressup_canvas_free_gradient__deps: ['$Web'],
+  dressup_canvas_free_gradient: function (handle) {
+    Web.gradients[handle] = null;
   },
 
   dressup_canvas_clip__deps: ['$Web'],
@@ -226,22 +282,7 @@ mergeInto(LibraryManager.library, {
     ctx.fillRect(0, 0, Web.width, Web.height);
   },
 
-  // The gradient packed by canvas2d_canvas.cpp, in the space of its matrix (`at` + 6).
-  $makeGradient__deps: ['$Web'],
-  $makeGradient: function (ctx, at) {
-    var d = HEAPF64;
-    var g = d[at] === 0 ? ctx.createLinearGradient(d[at + 1], d[at + 2], d[at + 3], d[at + 4])
-                        : ctx.createRadialGradient(d[at + 1], d[at + 2], 0, d[at + 3], d[at + 4],
-                                                   d[at + 5]);
-    var n = d[at + 16];
-    for (var i = 0; i < n; i++) {
-      var s = at + 17 + i * 5;
-      g.addColorStop(d[s], Web.color(d[s + 1], d[s + 2], d[s + 3], d[s + 4]));
-    }
-    return g;
-  },
-
-  dressup_canvas_fill__deps: ['$Web', '$makeGradient'],
+  dressup_canvas_fill__deps: ['$Web'],
   dressup_canvas_fill: function (handle, m, evenOdd, r, g, b, alpha, gradient) {
     var ctx = Web.ctx;
     var path = Web.paths[handle];
@@ -256,17 +297,19 @@ mergeInto(LibraryManager.library, {
       ctx.fill(path, rule);
       return;
     }
+    var paint = Web.gradients[gradient];
+    if (!paint) return;
     // Exact for any gradient matrix: clip to the path, then paint in gradient space.
-    var at = gradient >> 3;
+    var t = paint.toPath, c = paint.cover;
     ctx.save();
     ctx.clip(path, rule);
-    ctx.transform(d[at + 6], d[at + 7], d[at + 8], d[at + 9], d[at + 10], d[at + 11]);
-    ctx.fillStyle = makeGradient(ctx, at);
-    ctx.fillRect(d[at + 12], d[at + 13], d[at + 14] - d[at + 12], d[at + 15] - d[at + 13]);
+    ctx.transform(t[0], t[1], t[2], t[3], t[4], t[5]);
+    ctx.fillStyle = paint.style;
+    ctx.fillRect(c[0], c[1], c[2] - c[0], c[3] - c[1]);
     ctx.restore();
   },
 
-  dressup_canvas_stroke__deps: ['$Web', '$makeGradient'],
+  dressup_canvas_stroke__deps: ['$Web'],
   dressup_canvas_stroke: function (handle, m, width, join, cap, miter, r, g, b, alpha, gradient) {
     var ctx = Web.ctx;
     var path = Web.paths[handle];
@@ -282,23 +325,9 @@ mergeInto(LibraryManager.library, {
     if (!gradient) {
       ctx.strokeStyle = Web.color(r, g, b, alpha);
     } else {
-      // A stroke keeps the path's matrix, so the gradient is mapped into the path's units:
-      // exact unless the gradient's matrix shears or scales unevenly.
-      var at = gradient >> 3;
-      var t = [d[at + 6], d[at + 7], d[at + 8], d[at + 9], d[at + 10], d[at + 11]];
-      var map = function (x, y) { return [t[0] * x + t[2] * y + t[4], t[1] * x + t[3] * y + t[5]]; };
-      var p1 = map(d[at + 1], d[at + 2]);
-      var p2 = map(d[at + 3], d[at + 4]);
-      var grad = d[at] === 0
-          ? ctx.createLinearGradient(p1[0], p1[1], p2[0], p2[1])
-          : ctx.createRadialGradient(p1[0], p1[1], 0, p2[0], p2[1],
-                                     d[at + 5] * Math.sqrt(Math.abs(t[0] * t[3] - t[1] * t[2])));
-      var n = d[at + 16];
-      for (var i = 0; i < n; i++) {
-        var s = at + 17 + i * 5;
-        grad.addColorStop(d[s], Web.color(d[s + 1], d[s + 2], d[s + 3], d[s + 4]));
-      }
-      ctx.strokeStyle = grad;
+      var paint = Web.gradients[gradient];
+      if (!paint) return;
+      ctx.strokeStyle = paint.style;
     }
     ctx.stroke(path);
   },

@@ -141,10 +141,8 @@ class WebGame {
   bool draw() {
     platform::Stage& stage = app_->stage();
     if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return false;
-    // A resized canvas has lost its pixels, and stale paths pile up: all of it is drawn again.
-    const bool everything = fullRedraw_ || canvas_.wantsFullRedraw();
-    platform::drawDamage(canvas_, stage, {255, 255, 255}, everything);
-    if (everything || stage.fullRedraw()) canvas_.finishFullRedraw();
+    // A resized canvas has lost its pixels: all of it is drawn again.
+    platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
     stage.markDrawn();
     fullRedraw_ = false;
     return true;

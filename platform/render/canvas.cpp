@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/path_walk.hpp"
+
 namespace platform {
 
 void Canvas::setClip(const std::vector<Rect>& pixels) {
@@ -115,43 +117,26 @@ std::optional<GradientPlacement> placeGradient(const Gradient& g, const PathData
 }
 
 Rect pathBounds(const PathData& path) {
-  Rect box;
-  Point current, start;
-  std::size_t p = 0;
-  for (PathVerb verb : path.verbs) {
-    switch (verb) {
-      case PathVerb::MoveTo:
-      case PathVerb::LineTo:
-        if (p >= path.points.size()) return box;
-        current = path.points[p++];
-        if (verb == PathVerb::MoveTo) start = current;
-        box.add(current);
-        break;
-      case PathVerb::CubicTo: {
-        if (p + 3 > path.points.size()) return box;
-        const Point c1 = path.points[p], c2 = path.points[p + 1], end = path.points[p + 2];
-        p += 3;
-        box.add(end);
-        double ts[2];
-        int n = cubicExtremes(current.x, c1.x, c2.x, end.x, ts);
+  struct Bounds {
+    Rect box;
+    void moveTo(Point to) { box.add(to); }
+    void lineTo(Point, Point to) { box.add(to); }
+    void cubicTo(Point from, Point c1, Point c2, Point to) {
+      box.add(to);
+      double ts[2];
+      for (const bool alongX : {true, false}) {
+        const int n = alongX ? cubicExtremes(from.x, c1.x, c2.x, to.x, ts)
+                             : cubicExtremes(from.y, c1.y, c2.y, to.y, ts);
         for (int i = 0; i < n; ++i) {
-          box.add(Point{cubicAt(current.x, c1.x, c2.x, end.x, ts[i]),
-                        cubicAt(current.y, c1.y, c2.y, end.y, ts[i])});
+          box.add(Point{cubicAt(from.x, c1.x, c2.x, to.x, ts[i]),
+                        cubicAt(from.y, c1.y, c2.y, to.y, ts[i])});
         }
-        n = cubicExtremes(current.y, c1.y, c2.y, end.y, ts);
-        for (int i = 0; i < n; ++i) {
-          box.add(Point{cubicAt(current.x, c1.x, c2.x, end.x, ts[i]),
-                        cubicAt(current.y, c1.y, c2.y, end.y, ts[i])});
-        }
-        current = end;
-        break;
       }
-      case PathVerb::Close:
-        current = start;
-        break;
     }
-  }
-  return box;
+    void close(Point, Point) {}
+  } bounds;
+  walkPath(path, bounds);
+  return bounds.box;
 }
 
 }  // namespace platform

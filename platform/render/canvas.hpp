@@ -47,8 +47,8 @@ class Canvas {
   // else draws here while they live.
   virtual std::unique_ptr<Canvas> band(int top, int bottom);
 
-  // `matrix` maps the path's own units to surface pixels. A path's address stays the same for
-  // as long as its shape lives, so a backend may keep a prepared copy keyed by it.
+  // `matrix` maps the path's own units to surface pixels. What a backend makes from a path for
+  // drawing it (a handle of its own) it keeps in the path's prepared slot, which goes with it.
   virtual void fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                         FillRule rule) = 0;
   // Width, joins and caps are in the path's own units, so they scale with the matrix.

@@ -40,11 +40,12 @@ void drawShape(Canvas& canvas, const Shape& shape, const Matrix& m, const Tint& 
   if (clip && !clip->meets(m.apply(shape.bounds).outset(1))) return;
   if (shape.path.empty()) return;
   if (shape.fill.visible()) {
-    canvas.fillPath(shape.path, m, tintPaint(shape.fill, tint), shape.fillRule);
+    canvas.fillPath(shape.path, m, tintPaint(shape.fill, tint, &shape.path.prepared),
+                    shape.fillRule);
   }
   if (shape.stroke.paint.visible() && shape.stroke.width > 0) {
     Stroke stroke = shape.stroke;
-    stroke.paint = tintPaint(shape.stroke.paint, tint);
+    stroke.paint = tintPaint(shape.stroke.paint, tint, &shape.path.prepared);
     canvas.strokePath(shape.path, m, stroke);
   }
 }
@@ -65,15 +66,48 @@ void walk(Canvas& canvas, const Node& node, const Matrix& parentMatrix, const Ti
 
 }  // namespace
 
-Paint tintPaint(const Paint& paint, const Tint& tint) {
+namespace {
+
+// A gradient's copy under one tint, kept by the path it paints.
+struct TintedGradient : PreparedSlot::Entry {
+  std::shared_ptr<const Gradient> source;  // held, so that its address is never another's
+  Tint tint;
+  std::shared_ptr<const Gradient> tinted;
+};
+const char kTintedGradients = 0;
+
+std::shared_ptr<const Gradient> tintGradient(const Gradient& g, const Tint& tint) {
+  auto gradient = std::make_shared<Gradient>(g);
+  for (GradientStop& stop : gradient->stops) stop.color = tintColor(stop.color, tint);
+  return gradient;
+}
+
+}  // namespace
+
+Paint tintPaint(const Paint& paint, const Tint& tint, const PreparedSlot* keep) {
   if (tint == Tint{}) return paint;
   Paint out = paint;
   out.color = tintColor(paint.color, tint);
-  if (paint.kind == Paint::Kind::Gradient && paint.gradient) {
-    auto gradient = std::make_shared<Gradient>(*paint.gradient);
-    for (GradientStop& stop : gradient->stops) stop.color = tintColor(stop.color, tint);
-    out.gradient = std::move(gradient);
+  if (paint.kind != Paint::Kind::Gradient || !paint.gradient) return out;
+  if (!keep) {
+    out.gradient = tintGradient(*paint.gradient, tint);
+    return out;
   }
+  const Gradient* source = paint.gradient.get();
+  const auto* kept = keep->find<TintedGradient>(&kTintedGradients, [&](const TintedGradient& e) {
+    return e.source.get() == source && e.tint == tint;
+  });
+  if (kept) {
+    out.gradient = kept->tinted;
+    return out;
+  }
+  auto entry = std::make_unique<TintedGradient>();
+  entry->maker = &kTintedGradients;
+  entry->source = paint.gradient;
+  entry->tint = tint;
+  entry->tinted = tintGradient(*paint.gradient, tint);
+  out.gradient = entry->tinted;
+  keep->add(entry);  // past the slot's bound this draw's copy is simply let go
   return out;
 }
 

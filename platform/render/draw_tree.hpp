@@ -17,7 +17,9 @@ class Node;
 class Stage;
 
 // A paint with the offsets added to each colour (gradient stops too), clamped; alpha untouched.
-Paint tintPaint(const Paint& paint, const Tint& tint);
+// With `keep` (the slot of the path it paints), a gradient's tinted copy is made once per tint
+// and kept there.
+Paint tintPaint(const Paint& paint, const Tint& tint, const PreparedSlot* keep = nullptr);
 
 // Draws `node` (its own matrix and tint included) under `base`, with `inherited` offsets from
 // the nodes above it. Shapes whose box misses `clip` (surface pixels) are left out.

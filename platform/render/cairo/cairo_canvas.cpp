@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_walk.hpp"
+
 namespace platform {
 
 namespace {
@@ -40,32 +42,26 @@ double channel(std::uint8_t v) {
   return v / 255.0;
 }
 
-void addPath(cairo_t* cr, const PathData& path) {
-  cairo_new_path(cr);
-  std::size_t p = 0;
-  for (PathVerb verb : path.verbs) {
-    switch (verb) {
-      case PathVerb::MoveTo:
-        if (p >= path.points.size()) return;
-        cairo_move_to(cr, path.points[p].x, path.points[p].y);
-        ++p;
-        break;
-      case PathVerb::LineTo:
-        if (p >= path.points.size()) return;
-        cairo_line_to(cr, path.points[p].x, path.points[p].y);
-        ++p;
-        break;
-      case PathVerb::CubicTo:
-        if (p + 3 > path.points.size()) return;
-        cairo_curve_to(cr, path.points[p].x, path.points[p].y, path.points[p + 1].x,
-                       path.points[p + 1].y, path.points[p + 2].x, path.points[p + 2].y);
-        p += 3;
-        break;
-      case PathVerb::Close:
-        cairo_close_path(cr);
-        break;
+// A context for drawing into `surface`, antialiased as every canvas draws.
+ContextPtr drawingContext(cairo_surface_t* surface) {
+  ContextPtr cr(cairo_create(surface));
+  cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GRAY);
+  return cr;
+}
+
+// The path as Cairo's current path, in its own units.
+void setCurves(cairo_t* cr, const PathData& path) {
+  struct ToCairo {
+    cairo_t* cr;
+    void moveTo(Point to) { cairo_move_to(cr, to.x, to.y); }
+    void lineTo(Point, Point to) { cairo_line_to(cr, to.x, to.y); }
+    void cubicTo(Point, Point c1, Point c2, Point to) {
+      cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, to.x, to.y);
     }
-  }
+    void close(Point, Point) { cairo_close_path(cr); }
+  };
+  cairo_new_path(cr);
+  walkPath(path, ToCairo{cr});
 }
 
 // The gradient as a Cairo pattern in the path's units; null when the paint draws nothing (no
@@ -209,8 +205,7 @@ void CairoCanvas::Impl::recover() {
   ContextPtr& context = inPart ? partCr : cr;
   context.reset();
   broken = std::move(fresh);
-  context.reset(cairo_create(broken.get()));
-  cairo_set_antialias(context.get(), CAIRO_ANTIALIAS_GRAY);
+  context = drawingContext(broken.get());
   if (!inPart && !fallbackClip.empty()) {
     for (const Rect& box : fallbackClip) {
       cairo_rectangle(cr.get(), box.left, box.top, box.width(), box.height());
@@ -275,8 +270,7 @@ CairoCanvas::CairoCanvas(std::unique_ptr<Impl> impl) {
 void CairoCanvas::adopt(std::unique_ptr<Impl> impl) {
   impl_ = std::move(impl);
   if (cairo_surface_status(impl_->surface.get()) == CAIRO_STATUS_SUCCESS) {
-    impl_->cr.reset(cairo_create(impl_->surface.get()));
-    cairo_set_antialias(impl_->cr.get(), CAIRO_ANTIALIAS_GRAY);
+    impl_->cr = drawingContext(impl_->surface.get());
   }
 }
 
@@ -413,8 +407,7 @@ void CairoCanvas::setClip(const std::vector<Rect>& pixels) {
     cairo_clip(cr);
     return;
   }
-  impl_->partCr.reset(cairo_create(impl_->part.get()));
-  cairo_set_antialias(impl_->partCr.get(), CAIRO_ANTIALIAS_GRAY);
+  impl_->partCr = drawingContext(impl_->part.get());
   impl_->partTop = partTop;
 }
 
@@ -493,7 +486,7 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
   if (setSource(cr, paint, path)) {
     cairo_set_fill_rule(
         cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    addPath(cr, path);
+    setCurves(cr, path);
     cairo_fill(cr);
   }
   impl_->recover();
@@ -516,7 +509,7 @@ void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const S
     cairo_set_line_join(cr, toCairo(stroke.join));
     cairo_set_line_cap(cr, toCairo(stroke.cap));
     cairo_set_miter_limit(cr, std::max(1.0, stroke.miterLimit));
-    addPath(cr, path);
+    setCurves(cr, path);
     cairo_stroke(cr);
   }
   impl_->recover();

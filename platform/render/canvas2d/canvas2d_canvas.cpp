@@ -1,96 +1,177 @@
-// Canvas2D drawing: paths go to the page once as Path2D objects, then every fill or stroke is
-// one call with a handle, a matrix and a paint. Gradients are packed into one array of numbers.
-// A degenerate matrix is refused here, as the Cairo backend does.
+// Canvas2D drawing: a path goes to the page once, segment by segment from the one path walk, and
+// a gradient once per tint as a described record; then every fill or stroke is one call with
+// handles, a matrix and a colour. A degenerate matrix is refused here, as the Cairo backend does.
 #include "platform/render/canvas2d/canvas2d_canvas.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/path_walk.hpp"
+#include "platform/render/canvas2d/gradient_record.hpp"
 
 // From web/glue.js: the page's side of the canvas.
 extern "C" {
-void dressup_canvas_make_path(int handle, const std::uint8_t* verbs, std::size_t verbCount,
-                              const double* points);
+void dressup_canvas_describe_gradients(const char* fields, const char* stopFields);
+void dressup_canvas_path_begin(int handle);
+void dressup_canvas_path_move(double x, double y);
+void dressup_canvas_path_line(double x, double y);
+void dressup_canvas_path_curve(double x1, double y1, double x2, double y2, double x, double y);
+void dressup_canvas_path_close();
 void dressup_canvas_free_path(int handle);
+void dressup_canvas_make_gradient(int handle, const platform::GradientRecord* gradient,
+                                  const platform::GradientStopRecord* stops);
+void dressup_canvas_free_gradient(int handle);
 void dressup_canvas_clip(int hasClip, double left, double top, double right, double bottom);
 void dressup_canvas_clear(int r, int g, int b);
-void dressup_canvas_fill(int handle, const double* matrix, int evenOdd, int r, int g, int b,
-                         double alpha, const double* gradient);
-void dressup_canvas_stroke(int handle, const double* matrix, double width, int join, int cap,
-                           double miterLimit, int r, int g, int b, double alpha,
-                           const double* gradient);
+void dressup_canvas_fill(int path, const double* matrix, int evenOdd, int r, int g, int b,
+                         double alpha, int gradient);
+void dressup_canvas_stroke(int path, const double* matrix, double width, int join, int cap,
+                           double miterLimit, int r, int g, int b, double alpha, int gradient);
 }
 
 namespace platform {
 
 namespace {
 
-// FNV-1a over 64-bit words: cheap enough to check on every draw.
-std::uint64_t fingerprintOf(const PathData& path) {
-  std::uint64_t h = 1469598103934665603ull ^ (path.verbs.size() * 31 + path.points.size());
-  auto mix = [&h](std::uint64_t word) {
-    h ^= word;
-    h *= 1099511628211ull;
-  };
-  for (PathVerb v : path.verbs) mix(static_cast<std::uint64_t>(v));
-  for (const Point& p : path.points) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, &p.x, sizeof x);
-    std::memcpy(&y, &p.y, sizeof y);
-    mix(x);
-    mix(y);
+// Handles of the page's objects, reused once let go. Paths and gradients are numbered apart.
+class Handles {
+ public:
+  int take() {
+    if (free_.empty()) return next_++;
+    const int h = free_.back();
+    free_.pop_back();
+    return h;
   }
-  return h;
+  void give(int handle) { free_.push_back(handle); }
+
+ private:
+  std::vector<int> free_;
+  int next_ = 1;  // 0 means none
+};
+Handles& pathHandles() {
+  static Handles handles;
+  return handles;
+}
+Handles& gradientHandles() {
+  static Handles handles;
+  return handles;
+}
+
+struct PagePath : PreparedSlot::Entry {
+  int handle = 0;
+  ~PagePath() override {
+    dressup_canvas_free_path(handle);
+    pathHandles().give(handle);
+  }
+};
+const char kPagePaths = 0;
+
+struct PageGradient : PreparedSlot::Entry {
+  std::shared_ptr<const Gradient> gradient;  // held, so that its address is never another's
+  double opacity = 1;
+  bool forStroke = false;
+  int handle = 0;  // 0: it draws nothing on this path
+  ~PageGradient() override {
+    if (handle == 0) return;
+    dressup_canvas_free_gradient(handle);
+    gradientHandles().give(handle);
+  }
+};
+const char kPageGradients = 0;
+
+int pathHandle(const PathData& path) {
+  const auto* kept =
+      path.prepared.find<PagePath>(&kPagePaths, [](const PagePath&) { return true; });
+  if (kept) return kept->handle;
+  auto made = std::make_unique<PagePath>();
+  made->maker = &kPagePaths;
+  made->handle = pathHandles().take();
+  struct ToPage {
+    void moveTo(Point to) { dressup_canvas_path_move(to.x, to.y); }
+    void lineTo(Point, Point to) { dressup_canvas_path_line(to.x, to.y); }
+    void cubicTo(Point, Point c1, Point c2, Point to) {
+      dressup_canvas_path_curve(c1.x, c1.y, c2.x, c2.y, to.x, to.y);
+    }
+    void close(Point, Point) { dressup_canvas_path_close(); }
+  };
+  dressup_canvas_path_begin(made->handle);
+  walkPath(path, ToPage{});
+  const int handle = made->handle;
+  path.prepared.add(made);  // one per path: always kept
+  return handle;
+}
+
+// The gradient's record for the page; false when it draws nothing on this path.
+bool describe(const Gradient& g, double opacity, const PathData& path, bool forStroke,
+              GradientRecord& record, std::vector<GradientStopRecord>& stops) {
+  const auto placed = placeGradient(g, path);
+  if (!placed) return false;
+  const Matrix& t = placed->toPath;
+  record.radial = g.type == Gradient::Type::Radial ? 1 : 0;
+  record.x1 = g.x1, record.y1 = g.y1, record.x2 = g.x2, record.y2 = g.y2;
+  record.fx = placed->fx, record.fy = placed->fy, record.cx = g.cx, record.cy = g.cy;
+  record.r = g.r;
+  record.a = t.a, record.b = t.b, record.c = t.c, record.d = t.d, record.e = t.e, record.f = t.f;
+  // A fill paints this box inside its path; a stroke reaches beyond the outline and paints none.
+  if (!forStroke) {
+    const Rect cover = t.inverse().apply(pathBounds(path).outset(1));
+    record.coverLeft = cover.left, record.coverTop = cover.top;
+    record.coverRight = cover.right, record.coverBottom = cover.bottom;
+  }
+  record.forStroke = forStroke ? 1 : 0;
+  record.stopCount = static_cast<double>(g.stops.size());
+  stops.clear();
+  for (const GradientStop& stop : g.stops) {
+    stops.push_back({std::clamp(stop.offset, 0.0, 1.0), double(stop.color.r), double(stop.color.g),
+                     double(stop.color.b), std::clamp(stop.opacity * opacity, 0.0, 1.0)});
+  }
+  return true;
+}
+
+// The page's handle of the gradient paint on this path, made once; 0 when it draws nothing.
+// Past the slot's bound (many tints of one shape) a passing one is made and let go at once.
+struct GradientUse {
+  int handle = 0;
+  std::unique_ptr<PageGradient> passing;
+};
+GradientUse gradientHandle(const Paint& paint, const PathData& path, bool forStroke) {
+  GradientUse use;
+  if (!paint.gradient) return use;
+  const double opacity = std::min(1.0, paint.opacity);
+  const Gradient* g = paint.gradient.get();
+  const auto* kept = path.prepared.find<PageGradient>(&kPageGradients, [&](const PageGradient& e) {
+    return e.gradient.get() == g && e.opacity == opacity && e.forStroke == forStroke;
+  });
+  if (kept) {
+    use.handle = kept->handle;
+    return use;
+  }
+  auto made = std::make_unique<PageGradient>();
+  made->maker = &kPageGradients;
+  made->gradient = paint.gradient;
+  made->opacity = opacity;
+  made->forStroke = forStroke;
+  GradientRecord record;
+  std::vector<GradientStopRecord> stops;
+  if (describe(*g, opacity, path, forStroke, record, stops)) {
+    made->handle = gradientHandles().take();
+    dressup_canvas_make_gradient(made->handle, &record, stops.data());
+  }
+  use.handle = made->handle;
+  if (!path.prepared.add(made)) use.passing = std::move(made);
+  return use;
 }
 
 }  // namespace
 
-Canvas2dCanvas::~Canvas2dCanvas() {
-  for (const auto& [path, cached] : paths_) dressup_canvas_free_path(cached.handle);
+Canvas2dCanvas::Canvas2dCanvas() {
+  dressup_canvas_describe_gradients(kGradientFieldNames, kGradientStopFieldNames);
 }
 
 void Canvas2dCanvas::setSize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-}
-
-int Canvas2dCanvas::pathHandle(const PathData& path) {
-  const std::uint64_t fingerprint = fingerprintOf(path);
-  auto [it, added] = paths_.try_emplace(&path);
-  Cached& cached = it->second;
-  if (added) {
-    if (freeHandles_.empty()) {
-      cached.handle = nextHandle_++;
-    } else {
-      cached.handle = freeHandles_.back();
-      freeHandles_.pop_back();
-    }
-  }
-  if (added || cached.fingerprint != fingerprint) {
-    static_assert(sizeof(PathVerb) == 1 && sizeof(Point) == 2 * sizeof(double));
-    const double* points =
-        path.points.empty() ? nullptr : reinterpret_cast<const double*>(path.points.data());
-    dressup_canvas_make_path(cached.handle,
-                             reinterpret_cast<const std::uint8_t*>(path.verbs.data()),
-                             path.verbs.size(), points);
-    cached.fingerprint = fingerprint;
-  }
-  cached.usedIn = redraw_;
-  return cached.handle;
-}
-
-void Canvas2dCanvas::finishFullRedraw() {
-  for (auto it = paths_.begin(); it != paths_.end();) {
-    if (it->second.usedIn != redraw_) {
-      dressup_canvas_free_path(it->second.handle);
-      freeHandles_.push_back(it->second.handle);
-      it = paths_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  kept_ = paths_.size();
-  ++redraw_;
 }
 
 void Canvas2dCanvas::setClip(std::optional<Rect> pixels) {
@@ -103,36 +184,6 @@ void Canvas2dCanvas::clear(Color color) {
   dressup_canvas_clear(color.r, color.g, color.b);
 }
 
-// Layout: type (0 linear, 1 radial), x1 y1 x2 y2 (or fx fy cx cy r), the six numbers of the
-// matrix from gradient space to the path's units, a rectangle in gradient space that covers
-// the path, the stop count, then offset r g b alpha per stop.
-bool Canvas2dCanvas::packGradient(const Paint& paint, const PathData& path, bool forStroke) {
-  if (!paint.gradient) return false;
-  const Gradient& g = *paint.gradient;
-  const auto placed = placeGradient(g, path);
-  if (!placed) return false;
-  const Matrix& toPath = placed->toPath;
-  const Rect box = pathBounds(path);
-  scratch_.clear();
-  if (g.type == Gradient::Type::Linear) {
-    scratch_.insert(scratch_.end(), {0, g.x1, g.y1, g.x2, g.y2, 0});
-  } else {
-    scratch_.insert(scratch_.end(), {1, placed->fx, placed->fy, g.cx, g.cy, g.r});
-  }
-  scratch_.insert(scratch_.end(), {toPath.a, toPath.b, toPath.c, toPath.d, toPath.e, toPath.f});
-  // Strokes reach half their width beyond the outline; the page only fills this box for fills.
-  const Rect cover = forStroke ? Rect{} : toPath.inverse().apply(box.outset(1));
-  scratch_.insert(scratch_.end(), {cover.left, cover.top, cover.right, cover.bottom});
-  const double opacity = std::min(1.0, paint.opacity);
-  scratch_.push_back(static_cast<double>(g.stops.size()));
-  for (const GradientStop& stop : g.stops) {
-    scratch_.insert(scratch_.end(),
-                    {std::clamp(stop.offset, 0.0, 1.0), double(stop.color.r), double(stop.color.g),
-                     double(stop.color.b), std::clamp(stop.opacity * opacity, 0.0, 1.0)});
-  }
-  return true;
-}
-
 void Canvas2dCanvas::fillPath(const PathData& path, const Matrix& matrix, const Paint& paint,
                               FillRule rule) {
   if (!usableMatrix(matrix) || !paint.visible() || path.empty()) return;
@@ -140,10 +191,12 @@ void Canvas2dCanvas::fillPath(const PathData& path, const Matrix& matrix, const 
   const int evenOdd = rule == FillRule::EvenOdd ? 1 : 0;
   if (paint.kind == Paint::Kind::Solid) {
     dressup_canvas_fill(pathHandle(path), m, evenOdd, paint.color.r, paint.color.g, paint.color.b,
-                        std::min(1.0, paint.opacity), nullptr);
-  } else if (packGradient(paint, path, false)) {
-    dressup_canvas_fill(pathHandle(path), m, evenOdd, 0, 0, 0, 1, scratch_.data());
+                        std::min(1.0, paint.opacity), 0);
+    return;
   }
+  const GradientUse gradient = gradientHandle(paint, path, false);
+  if (gradient.handle == 0) return;
+  dressup_canvas_fill(pathHandle(path), m, evenOdd, 0, 0, 0, 1, gradient.handle);
 }
 
 void Canvas2dCanvas::strokePath(const PathData& path, const Matrix& matrix, const Stroke& stroke) {
@@ -155,11 +208,13 @@ void Canvas2dCanvas::strokePath(const PathData& path, const Matrix& matrix, cons
   const Paint& paint = stroke.paint;
   if (paint.kind == Paint::Kind::Solid) {
     dressup_canvas_stroke(pathHandle(path), m, stroke.width, join, cap, miter, paint.color.r,
-                          paint.color.g, paint.color.b, std::min(1.0, paint.opacity), nullptr);
-  } else if (packGradient(paint, path, true)) {
-    dressup_canvas_stroke(pathHandle(path), m, stroke.width, join, cap, miter, 0, 0, 0, 1,
-                          scratch_.data());
+                          paint.color.g, paint.color.b, std::min(1.0, paint.opacity), 0);
+    return;
   }
+  const GradientUse gradient = gradientHandle(paint, path, true);
+  if (gradient.handle == 0) return;
+  dressup_canvas_stroke(pathHandle(path), m, stroke.width, join, cap, miter, 0, 0, 0, 1,
+                        gradient.handle);
 }
 
 }  // namespace platform

@@ -1,0 +1,64 @@
+// What drawing prepares once for one path and keeps while the path lives: a backend's handle of
+// the path or of its gradients, a tinted copy of a gradient. Entries are let go with the
+// path, so a scene that goes takes its resources with it. Many threads may read and add at once;
+// an entry never changes once added.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+class PreparedSlot {
+ public:
+  // One prepared thing. `maker` tells kinds apart: the address of something of its maker's.
+  struct Entry {
+    virtual ~Entry() = default;
+    const void* maker = nullptr;
+    Entry* next = nullptr;
+  };
+  // No maker keeps more entries in one slot than this (tints, scales): past it, callers make a
+  // passing one for each draw.
+  static constexpr int kMostPerMaker = 16;
+
+  PreparedSlot() = default;
+  ~PreparedSlot() { clear(); }
+  // A copied path prepares its own; an assigned one forgets what was made for its old outline.
+  PreparedSlot(const PreparedSlot&) {}
+  PreparedSlot(PreparedSlot&&) noexcept {}
+  PreparedSlot& operator=(const PreparedSlot&) {
+    clear();
+    return *this;
+  }
+  PreparedSlot& operator=(PreparedSlot&&) noexcept {
+    clear();
+    return *this;
+  }
+
+  // The first entry of `maker` for which match(entry) holds, else nullptr.
+  template <class E, class Match>
+  const E* find(const void* maker, Match&& match) const {
+    for (const Entry* e = head_.load(std::memory_order_acquire); e; e = e->next) {
+      if (e->maker == maker && match(static_cast<const E&>(*e))) return static_cast<const E*>(e);
+    }
+    return nullptr;
+  }
+  // Keeps `entry` (its maker set) and returns it; nullptr, leaving it with the caller, when its
+  // maker has kMostPerMaker here already.
+  template <class E>
+  const E* add(std::unique_ptr<E>& entry) const {
+    if (!entry || !addEntry(entry.get())) return nullptr;
+    return entry.release();
+  }
+
+  // Entries alive in every slot: for tests that resources go with their paths.
+  static std::size_t liveEntries();
+
+ private:
+  bool addEntry(Entry* entry) const;
+  void clear();
+  mutable std::atomic<Entry*> head_{nullptr};
+};
+
+}  // namespace platform
