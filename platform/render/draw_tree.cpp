@@ -148,6 +148,10 @@ namespace {
 
 // Fewer rows than this per band cost more in shapes drawn twice than they save.
 constexpr int kMinBandRows = 48;
+// Bands a tall redraw is cut into, per worker: with more bands than workers, one that the rest
+// of the machine slows leaves its share to the others. On the loaded machine 3 drew a full frame
+// in 0.75-0.85 of the time 1 took, for a tenth more work.
+constexpr int kBandsPerWorker = 3;
 
 // One clipped pass: boxes whose rows overlap, drawn over the rows of all of them.
 struct Pass {
@@ -252,11 +256,12 @@ void drawBand(const BandJob& job) {
   drawTree(*job.canvas, *pass.roots, pass.background, &clip);
 }
 
-// All the passes at once: each cut into bands by its share of the whole cost, so that every
-// worker gets about as much to draw, and the dearest bands started first.
+// All the passes at once: each cut into bands by its share of the whole cost, so that the bands
+// cost about the same, and the dearest bands started first.
 void drawPasses(std::vector<PassTask>& passes) {
   BandPool& pool = BandPool::shared();
   const int threads = pool.threads();
+  const int most = threads * kBandsPerWorker;
   double total = 0;
   for (PassTask& p : passes) {
     if (threads > 1) p.costs = rowCosts(*p.roots, p.top, p.bottom);
@@ -270,9 +275,9 @@ void drawPasses(std::vector<PassTask>& passes) {
   for (PassTask& p : passes) {
     int count = 1;
     if (together && total > 0) {
-      const int byCost = static_cast<int>(std::lround(p.cost / total * threads));
+      const int byCost = static_cast<int>(std::lround(p.cost / total * most));
       count = std::clamp(byCost, 1, std::max(1, (p.bottom - p.top) / kMinBandRows));
-      count = std::min(count, threads);
+      count = std::min(count, most);
     }
     const std::vector<int> edges = count > 1 ? cutRows(p.costs, p.top, count, kMinBandRows)
                                              : std::vector<int>{p.top, p.bottom};
