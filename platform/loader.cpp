@@ -1,6 +1,6 @@
-// Loading runs as tasks on the loop: fetch, then read and create, then report. A generation
-// counter gives up every load but the newest; a failed load leaves the loader empty and says
-// nothing.
+// Loading runs as tasks on the loop: fetch, then read (at once, or in pieces as the pace allows)
+// and create, then report. A generation counter gives up every load but the newest; a failed load
+// leaves the loader empty and says nothing.
 #include "platform/loader.hpp"
 
 #include "platform/event_loop.hpp"
@@ -26,6 +26,7 @@ Loader::~Loader() {
 void Loader::load(const SceneRequest& request) {
   const std::uint64_t generation = ++generation_;
   loading_ = true;
+  read_.reset();
   std::weak_ptr<bool> alive = alive_;
   const std::string name = request.name;
   auto report = [this, alive, generation, name](std::optional<std::string> bytes) {
@@ -40,9 +41,32 @@ void Loader::load(const SceneRequest& request) {
 void Loader::finish(std::uint64_t generation, const std::string& name,
                     std::optional<std::string> bytes) {
   if (generation != generation_) return;  // given up for a newer request
+  if (!bytes) {
+    loading_ = false;
+    return;
+  }
+  read_ = std::make_unique<SceneRead>(*bytes);
+  readName_ = name;
+  readOn(generation);
+}
+
+void Loader::readOn(std::uint64_t generation) {
+  if (generation != generation_ || !read_) return;  // given up meanwhile
+  ReadPace* pace = runtime_.readPace;
+  if (!read_->advance([pace] { return !pace || pace->moreTime(); })) {
+    std::weak_ptr<bool> alive = alive_;
+    pace->later([this, alive, generation] {
+      if (auto a = alive.lock(); a && *a) readOn(generation);
+    });
+    return;
+  }
+  SceneDocument doc = read_->take();
+  read_.reset();
   loading_ = false;
-  if (!bytes) return;
-  SceneDocument doc = readScene(*bytes);
+  arrive(std::move(readName_), std::move(doc));
+}
+
+void Loader::arrive(std::string name, SceneDocument doc) {
   if (!doc.ok()) return;
   createRootClass(doc, runtime_);
   if (!doc.ok() || !doc.root->rootClass()) return;
@@ -52,7 +76,7 @@ void Loader::finish(std::uint64_t generation, const std::string& name,
     runtime_.loop.retire(removeChild(*old));
   }
   Node& root = addChild(std::move(doc.root));
-  contentName_ = name;
+  contentName_ = std::move(name);
   owner_ = ++nextOwner;
   if (!doc.info.music.empty()) runtime_.mixer.play(doc.info.music, true, owner_);
 
@@ -65,6 +89,7 @@ void Loader::finish(std::uint64_t generation, const std::string& name,
 void Loader::unloadAndStop() {
   ++generation_;
   loading_ = false;
+  read_.reset();
   if (Node* old = content()) {
     runtime_.mixer.stopOwner(owner_);
     runtime_.loop.retire(removeChild(*old));

@@ -1,7 +1,8 @@
 // The scene loader: a node that loads, holds and unloads one scene at a time. A request names a
 // scene; the file is read and the scene created (its root class constructed) in the background,
 // and completion is reported later, on the loop. A newer request gives up an older one; a failed
-// load reports nothing and leaves the loader empty.
+// load reports nothing and leaves the loader empty. The held scene stays until the new one is
+// whole, and the read may be spread over several turns of the front end (ReadPace).
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,20 @@
 
 #include "platform/click.hpp"
 #include "platform/node.hpp"
+#include "platform/scene/scene_reader.hpp"
 
 namespace platform {
 
 struct Runtime;
+
+// How a scene's read shares the thread with the player: the loader reads on while moreTime()
+// says so, then hands its next piece to later(), which runs it in a later turn of the front end.
+class ReadPace {
+ public:
+  virtual ~ReadPace() = default;
+  virtual bool moreTime() = 0;
+  virtual void later(std::function<void()> piece) = 0;
+};
 
 struct SceneRequest {
   std::string name;  // letters, digits, `_` and `-`; anything else fails to load
@@ -42,6 +53,8 @@ class Loader : public Node {
 
  private:
   void finish(std::uint64_t generation, const std::string& name, std::optional<std::string> bytes);
+  void readOn(std::uint64_t generation);
+  void arrive(std::string name, SceneDocument doc);
 
   Runtime& runtime_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for callbacks that outlive us
@@ -49,6 +62,8 @@ class Loader : public Node {
   std::uint64_t owner_ = 0;  // the mixer owner of the held scene's sounds
   bool loading_ = false;
   std::string contentName_;
+  std::unique_ptr<SceneRead> read_;  // the newest request's file, read so far
+  std::string readName_;             // its scene name
   struct CompleteSubscription {
     HandlerId id;
     std::function<void(const LoadEvent&)> handler;

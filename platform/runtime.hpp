@@ -11,6 +11,7 @@ class Mixer;
 class Random;
 class FileSource;
 class RootClassRegistry;
+class ReadPace;
 
 struct Runtime {
   EventLoop& loop;
@@ -21,6 +22,8 @@ struct Runtime {
   FileSource& files;
   const RootClassRegistry& classes;
   AdSettings adSettings;
+  // How the loader spreads a scene's read over the front end's turns; none: read at once.
+  ReadPace* readPace = nullptr;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "app/frame_clock.hpp"
 #include "app/pointer_input.hpp"
+#include "app/web/frame_pace.hpp"
 #include "app/web/page_status.hpp"
 #include "app/web/web_ad_placement.hpp"
 #include "app/web/web_file_source.hpp"
@@ -46,6 +47,7 @@ class WebGame {
       placement = std::make_unique<WebAdPlacement>(adverts.script, adverts.queue);
     }
     app_ = std::make_unique<App>(options, std::move(mixer), std::move(files), std::move(placement));
+    app_->runtime().readPace = &pace_;
     webAds_ = dynamic_cast<platform::WebSdk*>(&app_->ads());
     pointer_ = std::make_unique<PointerInput>(*app_);
   }
@@ -76,8 +78,9 @@ class WebGame {
     // Paused while the network's advert covers the page; the clock catches up after it.
     if (!clock_ || paused()) return;
     // A frame that reads a scene draws it in the next one: reading and drawing it in one task
-    // would hold a slow phone's page for both.
+    // would hold a slow phone's page for both. The read itself goes on a slice per frame.
     const bool loading = app_->sceneLoading();
+    if (pace_.beginFrame()) app_->loop().runPending();
     if (watch_.mayRead(loading)) readArrivals();
     const bool read = loading && !app_->sceneLoading();
     clock_->advanceTo(nowMs);
@@ -150,6 +153,7 @@ class WebGame {
 
   WebMixer* mixer_ = nullptr;
   WebFileSource* files_ = nullptr;
+  FramePace pace_;  // outlives the app, whose loader hands it pieces of reads
   std::unique_ptr<App> app_;
   platform::WebSdk* webAds_ = nullptr;
   std::unique_ptr<PointerInput> pointer_;

@@ -1,4 +1,4 @@
-// readScene: the bytes of a scene file through pugixml into the scene builder, natively and in
+// SceneRead: the bytes of a scene file through pugixml into the scene builder, natively and in
 // the browser alike. The only file that includes pugixml. Refuses DOCTYPEs, so no entity is ever
 // declared, let alone expanded; only the five standard escapes and character references remain.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/scene_build.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/scene/xml_element.hpp"
 
@@ -98,8 +99,19 @@ class PugiElement final : public XmlElement {
       visit(element);
     }
   }
+  std::unique_ptr<XmlElement> firstChild() const override {
+    return elementFrom(node_.first_child());
+  }
+  std::unique_ptr<XmlElement> nextSibling() const override {
+    return elementFrom(node_.next_sibling());
+  }
 
  private:
+  std::unique_ptr<XmlElement> elementFrom(pugi::xml_node n) const {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n ? std::make_unique<PugiElement>(n, lines_) : nullptr;
+  }
+
   pugi::xml_node node_;
   const LineIndex& lines_;
   AttributeIndex attributes_;
@@ -113,31 +125,46 @@ SceneDocument failed(int line, std::string message) {
 
 }  // namespace
 
-SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
+// What a read holds between its pieces: the parsed document and the build walking it.
+struct SceneRead::Parsed {
+  explicit Parsed(std::string_view bytes) : lines(bytes) {}
+  LineIndex lines;
+  pugi::xml_document xml;
+  std::unique_ptr<PugiElement> root;
+  std::unique_ptr<SceneBuild> build;
+};
+
+SceneRead::SceneRead(std::string_view bytes, const SceneLimits& limits) {
   if (bytes.size() > limits.maxBytes) {
-    return failed(0, "the file is larger than the " + std::to_string(limits.maxBytes) +
+    doc_ = failed(0, "the file is larger than the " + std::to_string(limits.maxBytes) +
                          " bytes a scene may have");
+    return;
   }
   if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return failed(0, "the file is empty");
+    doc_ = failed(0, "the file is empty");
+    return;
   }
-  const LineIndex lines(bytes);
+  auto parsed = std::make_unique<Parsed>(bytes);
+  const LineIndex& lines = parsed->lines;
   if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
-    return failed(lines.lineOf(static_cast<std::ptrdiff_t>(nul)),
+    doc_ = failed(lines.lineOf(static_cast<std::ptrdiff_t>(nul)),
                   "the file holds a NUL byte: it is no UTF-8 text");
+    return;
   }
-  pugi::xml_document xml;
+  pugi::xml_document& xml = parsed->xml;
   const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
-  const pugi::xml_parse_result parsed =
+  const pugi::xml_parse_result result =
       xml.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
-  if (parsed.status == pugi::status_out_of_memory) {
-    return failed(0, "not enough memory to read the file");
+  if (result.status == pugi::status_out_of_memory) {
+    doc_ = failed(0, "not enough memory to read the file");
+    return;
   }
-  if (!parsed) {
+  if (!result) {
     // An error at the very end belongs to the last line with text on it.
-    std::ptrdiff_t at = std::min<std::ptrdiff_t>(parsed.offset, bytes.size() - 1);
+    std::ptrdiff_t at = std::min<std::ptrdiff_t>(result.offset, bytes.size() - 1);
     while (at > 0 && (bytes[at] == '\n' || bytes[at] == '\r')) --at;
-    return failed(lines.lineOf(at), std::string("malformed XML: ") + parsed.description());
+    doc_ = failed(lines.lineOf(at), std::string("malformed XML: ") + result.description());
+    return;
   }
   pugi::xml_node root;
   int roots = 0;
@@ -145,22 +172,52 @@ SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
     const int line = lines.lineOf(n.offset_debug());
     switch (n.type()) {
       case pugi::node_doctype:
-        return failed(line, "a DOCTYPE is not allowed (scenes declare no entities)");
+        doc_ = failed(line, "a DOCTYPE is not allowed (scenes declare no entities)");
+        return;
       case pugi::node_pi:
         if (std::string_view(n.name()) == "xml-stylesheet") {
-          return failed(line, "external reference: xml-stylesheet is not allowed");
+          doc_ = failed(line, "external reference: xml-stylesheet is not allowed");
+          return;
         }
         break;
       case pugi::node_element:
-        if (++roots > 1) return failed(line, "malformed XML: more than one root element");
+        if (++roots > 1) {
+          doc_ = failed(line, "malformed XML: more than one root element");
+          return;
+        }
         root = n;
         break;
       default:
         break;
     }
   }
-  if (!root) return failed(0, "malformed XML: no root element");
-  return buildScene(PugiElement(root, lines), limits);
+  if (!root) {
+    doc_ = failed(0, "malformed XML: no root element");
+    return;
+  }
+  parsed->root = std::make_unique<PugiElement>(root, lines);
+  parsed->build = std::make_unique<SceneBuild>(*parsed->root, limits);
+  parsed_ = std::move(parsed);
+}
+
+SceneRead::~SceneRead() = default;
+
+bool SceneRead::advance(const std::function<bool()>& goOn) {
+  if (!parsed_) return true;
+  if (!parsed_->build->step(goOn)) return false;
+  doc_ = parsed_->build->take();
+  parsed_.reset();
+  return true;
+}
+
+SceneDocument SceneRead::take() {
+  return std::move(doc_);
+}
+
+SceneDocument readScene(std::string_view bytes, const SceneLimits& limits) {
+  SceneRead read(bytes, limits);
+  read.advance([] { return true; });
+  return read.take();
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // The SVG subset of docs/scene-format.md into a display tree. Reads through XmlElement only, so
-// pugixml and the browser feed the same code. Never throws and never trusts the file: every limit
-// is checked before anything is built, and every value is parsed strictly.
+// it never sees the XML library. Never throws and never trusts the file: every limit is checked
+// before anything is built, and every value is parsed strictly. The tree is walked with a stack of
+// its open groups instead of recursion, so that the walk can stop after any element and go on.
 #include <algorithm>
 #include <set>
 
 #include "platform/scene/scene_budget.hpp"
+#include "platform/scene/scene_build.hpp"
 #include "platform/scene/scene_reader.hpp"
 #include "platform/scene/svg_gradient.hpp"
 #include "platform/scene/svg_lexer.hpp"
@@ -77,12 +79,48 @@ const char* stateName(ButtonState s) {
   return "?";
 }
 
-class SceneBuilder {
- public:
-  SceneBuilder(const SceneLimits& limits, SceneDocument& doc)
-      : limits_(limits), doc_(doc), gradients_(limits) {}
+}  // namespace
 
-  void build(const XmlElement& root) {
+class SceneBuild::Builder {
+ public:
+  Builder(const XmlElement& root, const SceneLimits& limits)
+      : rootElement_(root), limits_(limits), gradients_(limits_) {}
+
+  // One step: the survey and the root, one element of the walk, or the budget at the end.
+  void step() {
+    switch (phase_) {
+      case Phase::Survey:
+        start(rootElement_);
+        phase_ = root_ ? Phase::Walk : Phase::Done;
+        break;
+      case Phase::Walk:
+        walkOne();
+        if (open_.empty()) phase_ = Phase::Measure;
+        break;
+      case Phase::Measure:
+        finish();
+        phase_ = Phase::Done;
+        break;
+      case Phase::Done:
+        break;
+    }
+  }
+  bool done() const { return phase_ == Phase::Done; }
+  SceneDocument take() { return std::move(doc_); }
+
+ private:
+  enum class Phase { Survey, Walk, Measure, Done };
+
+  // A group under construction: its node, whether it asks to play, the style its children
+  // inherit, and the next of its children to build.
+  struct Open {
+    Node* node = nullptr;
+    bool playing = false;
+    svg::InheritedStyle style;
+    std::unique_ptr<XmlElement> next;
+  };
+
+  void start(const XmlElement& root) {
     if (root.name() != "svg") {
       fatal(root.line(), "the root element is " + quoted(root.name()) + ", not svg");
       return;
@@ -93,22 +131,48 @@ class SceneBuilder {
     gradients_.resolveAll(gradientErrors);
     for (auto& e : gradientErrors) fatal(e.line, std::move(e.message));
 
-    auto node = std::make_unique<Node>(NodeKind::Clip, nameOf(root));
-    node->setSourceLine(root.line());
-    readRoot(root, *node);
-    svg::InheritedStyle style;
-    applyStyle(root, svg::InheritedStyle{}, style, *node);
-    const bool playing = readGroupRoles(root, nullptr, *node);
-    buildChildren(root, *node, style);
-    finishGroup(*node, playing);
+    root_ = std::make_unique<Node>(NodeKind::Clip, nameOf(root));
+    root_->setSourceLine(root.line());
+    readRoot(root, *root_);
+    Open open;
+    open.node = root_.get();
+    applyStyle(root, svg::InheritedStyle{}, open.style, *root_);
+    open.playing = readGroupRoles(root, nullptr, *root_);
+    open.next = root.firstChild();
+    open_.push_back(std::move(open));
+  }
+
+  // The next child of the innermost open group built, or that group finished when it has no
+  // more.
+  void walkOne() {
+    Open& top = open_.back();
+    if (!top.next) {
+      finishGroup(*top.node, top.playing);
+      open_.pop_back();
+      return;
+    }
+    const std::unique_ptr<XmlElement> child = std::move(top.next);
+    top.next = child->nextSibling();
+    const std::string_view name = child->name();
+    if (name == "g") {
+      Open group = openGroup(*child, *top.node, top.style);
+      open_.push_back(std::move(group));  // `top` is stale from here
+    } else if (svg::isShapeElement(name)) {
+      top.node->addChild(buildShape(*child, top.style));
+    } else if (!isQuietElement(name) && !isForeign(name)) {
+      warn(child->line(), "unsupported element " + quoted(name) + " skipped");
+    }
+  }
+
+  void finish() {
     // The drawing budget only on a tree that is whole: a broken file is refused anyway.
     if (std::none_of(doc_.problems.begin(), doc_.problems.end(),
                      [](const Problem& p) { return p.fatal; })) {
-      for (auto& p : measureDrawing(*node, doc_.info, limits_).problems) {
+      for (auto& p : measureDrawing(*root_, doc_.info, limits_).problems) {
         doc_.problems.push_back(std::move(p));
       }
     }
-    doc_.root = std::move(node);
+    doc_.root = std::move(root_);
     std::stable_sort(doc_.problems.begin(), doc_.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
   }
@@ -295,21 +359,8 @@ class SceneBuilder {
     }
   }
 
-  void buildChildren(const XmlElement& e, Node& parent, const svg::InheritedStyle& style) {
-    e.forEachChild([&](const XmlElement& child) {
-      const std::string_view name = child.name();
-      if (name == "g") {
-        parent.addChild(buildGroup(child, parent, style));
-      } else if (svg::isShapeElement(name)) {
-        parent.addChild(buildShape(child, style));
-      } else if (!isQuietElement(name) && !isForeign(name)) {
-        warn(child.line(), "unsupported element " + quoted(name) + " skipped");
-      }
-    });
-  }
-
-  std::unique_ptr<Node> buildGroup(const XmlElement& e, Node& parent,
-                                   const svg::InheritedStyle& inherited) {
+  // A group's node added to `parent`, its own attributes read; its children come later.
+  Open openGroup(const XmlElement& e, Node& parent, const svg::InheritedStyle& inherited) {
     NodeKind kind = NodeKind::Clip;
     if (auto v = e.attribute("dressup:kind")) {
       if (*v == "button")
@@ -319,18 +370,18 @@ class SceneBuilder {
     }
     auto node = std::make_unique<Node>(kind, nameOf(e));
     node->setSourceLine(e.line());
-    svg::InheritedStyle style;
-    applyStyle(e, inherited, style, *node);
+    Open open;
+    applyStyle(e, inherited, open.style, *node);
     place(e, *node);
     for (const char* name : kRootAttributes) {
       if (e.attribute(name)) fatal(e.line(), std::string(name) + " belongs on the root svg");
     }
-    const bool playing = readGroupRoles(e, &parent, *node);
+    open.playing = readGroupRoles(e, &parent, *node);
     // Editors hide the other frames and the pressed look; here the frame and the press decide.
     if (node->role() != Role::Child) node->setVisible(true);
-    buildChildren(e, *node, style);
-    finishGroup(*node, playing);
-    return node;
+    open.node = &parent.addChild(std::move(node));
+    open.next = e.firstChild();
+    return open;
   }
 
   // Frame, state, sound and playing; whether the clip asks to play.
@@ -469,20 +520,32 @@ class SceneBuilder {
     return node;
   }
 
-  const SceneLimits& limits_;
-  SceneDocument& doc_;
+  const XmlElement& rootElement_;
+  const SceneLimits limits_;
+  SceneDocument doc_;
   svg::GradientTable gradients_;
   std::set<std::string, std::less<>> ids_;
   std::size_t elements_ = 0;
   bool stopped_ = false;
+  Phase phase_ = Phase::Survey;
+  std::unique_ptr<Node> root_;
+  std::vector<Open> open_;  // the groups under construction, the root first
 };
 
-}  // namespace
+SceneBuild::SceneBuild(const XmlElement& root, const SceneLimits& limits)
+    : builder_(std::make_unique<Builder>(root, limits)) {}
 
-SceneDocument buildScene(const XmlElement& root, const SceneLimits& limits) {
-  SceneDocument doc;
-  SceneBuilder(limits, doc).build(root);
-  return doc;
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::step(const std::function<bool()>& goOn) {
+  do {
+    builder_->step();
+  } while (!builder_->done() && goOn());
+  return builder_->done();
+}
+
+SceneDocument SceneBuild::take() {
+  return builder_->take();
 }
 
 }  // namespace platform

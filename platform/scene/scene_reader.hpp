@@ -2,6 +2,7 @@
 // what went wrong and where, as `line: message` problems that `dressup check` prints.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,27 @@ struct SceneDocument {
 
 // Bytes of an SVG file, through pugixml.
 SceneDocument readScene(std::string_view bytes, const SceneLimits& limits = {});
-// An element tree that the XML library parsed.
-SceneDocument buildScene(const XmlElement& root, const SceneLimits& limits = {});
+
+// The same read a piece at a time, for a front end that shares its thread with the player: the
+// file is parsed at once, then built an element at a time for as long as `goOn` allows each
+// call. The bytes may go once it is constructed.
+class SceneRead {
+ public:
+  explicit SceneRead(std::string_view bytes, const SceneLimits& limits = {});
+  ~SceneRead();
+  SceneRead(const SceneRead&) = delete;
+  SceneRead& operator=(const SceneRead&) = delete;
+
+  // Reads on (a step at least) while goOn() is true; true once the document is whole.
+  bool advance(const std::function<bool()>& goOn);
+  // The document, once advance() said it is whole.
+  SceneDocument take();
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;  // null once whole, or when the file could not be parsed
+  SceneDocument doc_;
+};
 
 // Runs the root class the file names on a read document: a refusal, an unknown class or a
 // missing class become fatal problems and leave no root class. On success the root class is set

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class XmlElement {
   virtual int line() const = 0;  // 0 where unknown
   // Element children only, in document order.
   virtual void forEachChild(const std::function<void(const XmlElement&)>& visit) const = 0;
+  // The same one at a time, for a walk that stops and goes on later: the first element child and
+  // the next element sibling, or null. Each stays valid as long as the document.
+  virtual std::unique_ptr<XmlElement> firstChild() const = 0;
+  virtual std::unique_ptr<XmlElement> nextSibling() const = 0;
 };
 
 }  // namespace platform

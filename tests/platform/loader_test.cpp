@@ -1,6 +1,8 @@
 // The scene loader: completion later on the loop, newer requests give up older ones, failures
-// leave nothing behind, unload stops the scene's sounds.
+// leave nothing behind, unload stops the scene's sounds; a read spread over a front end's turns.
 #include <gtest/gtest.h>
+
+#include <deque>
 
 #include "platform/ads/fake/fake_sdk.hpp"
 #include "platform/event_loop.hpp"
@@ -136,6 +138,93 @@ TEST_F(LoaderFixture, AttachSceneConstructsTheClassWhereItWillRun) {
   EXPECT_EQ(attachScene(stage, refused, runtime), nullptr);
   EXPECT_EQ(stage.children().size(), before) << "a refused scene leaves nothing behind";
   EXPECT_FALSE(refused.ok());
+}
+
+// A front end's turns, by hand: each gives the read `steps` steps, the rest waits.
+struct StepPace : ReadPace {
+  int steps = 1;
+  int left = 0;
+  std::deque<std::function<void()>> waiting;
+  bool moreTime() override { return left-- > 1; }
+  void later(std::function<void()> piece) override { waiting.push_back(std::move(piece)); }
+  // One turn: the piece that waited longest; false when none waits.
+  bool turn() {
+    if (waiting.empty()) return false;
+    auto piece = std::move(waiting.front());
+    waiting.pop_front();
+    left = steps;
+    piece();
+    return true;
+  }
+};
+
+struct PacedLoaderFixture : LoaderFixture {
+  StepPace pace;
+  PacedLoaderFixture() { runtime.readPace = &pace; }
+  int turnsUntilIdle() {
+    int turns = 0;
+    while (pace.turn()) {
+      ++turns;
+      loop.runPending();
+    }
+    return turns;
+  }
+};
+
+TEST_F(PacedLoaderFixture, AReadInPiecesKeepsTheHeldSceneUntilTheNewOneIsWhole) {
+  loader.load({"one"});
+  loop.runPending();
+  EXPECT_GT(turnsUntilIdle(), 2);
+  ASSERT_EQ(completed, (std::vector<std::string>{"one"}));
+  const Node* held = loader.content();
+
+  loader.load({"two"});
+  loop.runPending();
+  int turns = 0;
+  while (!pace.waiting.empty()) {
+    EXPECT_TRUE(loader.loading());
+    EXPECT_EQ(loader.content(), held) << "the held scene stays on until the new one is whole";
+    EXPECT_EQ(loader.contentName(), "one");
+    pace.turn();
+    loop.runPending();
+    ++turns;
+  }
+  EXPECT_GT(turns, 2);
+  EXPECT_FALSE(loader.loading());
+  EXPECT_EQ(completed, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(loader.children().size(), 1u);
+  EXPECT_EQ(mixer.playing(), 1) << "only the new scene's music";
+}
+
+TEST_F(PacedLoaderFixture, ANewerRequestOrAnUnloadGivesUpAReadInPieces) {
+  pace.steps = 2;
+  loader.load({"one"});
+  loop.runPending();
+  pace.turn();
+  loader.load({"two"});  // the rest of one's read still waits for its turn
+  loop.runPending();
+  turnsUntilIdle();
+  EXPECT_EQ(completed, (std::vector<std::string>{"two"}));
+  EXPECT_EQ(Probe::created, 1) << "the given-up read constructs nothing";
+
+  loader.load({"three"});
+  loop.runPending();
+  loader.unloadAndStop();
+  turnsUntilIdle();
+  EXPECT_EQ(completed, (std::vector<std::string>{"two"}));
+  EXPECT_EQ(loader.content(), nullptr);
+  EXPECT_FALSE(loader.loading());
+}
+
+TEST_F(PacedLoaderFixture, APieceThatOutlivesItsLoaderDoesNothing) {
+  loader.load({"one"});
+  loop.runPending();
+  ASSERT_FALSE(pace.waiting.empty());
+  loop.retire(stage.removeChild(loader));
+  loop.runPending();
+  turnsUntilIdle();
+  EXPECT_TRUE(completed.empty());
+  EXPECT_EQ(Probe::created, 0);
 }
 
 }  // namespace

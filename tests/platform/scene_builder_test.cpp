@@ -1,7 +1,9 @@
 // The scene builder on small fixture files: structure (frames, buttons, names, visibility,
-// transforms) and paint (inheritance, opacity, gradients).
+// transforms) and paint (inheritance, opacity, gradients); a read in pieces against one at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,11 +13,15 @@
 namespace platform {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(DRESSUP_FIXTURES) + "/scene_reader/" + name, std::ios::binary);
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::string fixture(const std::string& name) {
+  return fileText(std::string(DRESSUP_FIXTURES) + "/scene_reader/" + name);
 }
 
 std::string problems(const SceneDocument& doc) {
@@ -23,6 +29,47 @@ std::string problems(const SceneDocument& doc) {
   for (const Problem& p : doc.problems) {
     out += std::to_string(p.line) + ": " + p.message + (p.fatal ? "" : " (skipped)") + "\n";
   }
+  return out;
+}
+
+// The tree as text: every node's kind, name, role, look and place, and every shape's paint and
+// outline, so that two reads of a file can be compared whole.
+void describe(const Node& n, int depth, std::string& out) {
+  const Matrix& m = n.fixedMatrix();
+  char line[640];
+  std::snprintf(line, sizeof line,
+                "%*s%d '%s' role %d/%d/%d shown %d frames %d playing %d hold %d sound '%s' "
+                "at %g,%g scale %g,%g matrix %g %g %g %g %g %g tint %d,%d,%d line %d",
+                depth * 2, "", static_cast<int>(n.kind()), n.name().c_str(),
+                static_cast<int>(n.role()), n.roleFrame(), static_cast<int>(n.roleState()),
+                n.visible(), n.frameCount(), n.playing(), n.hold(), n.sound().c_str(), n.x(), n.y(),
+                n.scaleX(), n.scaleY(), m.a, m.b, m.c, m.d, m.e, m.f, n.tint().r, n.tint().g,
+                n.tint().b, n.sourceLine());
+  out += line;
+  if (const Shape* s = n.shape()) {
+    const auto paint = [](const Paint& p) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%d %d,%d,%d %g %zu", static_cast<int>(p.kind), p.color.r,
+                    p.color.g, p.color.b, p.opacity, p.gradient ? p.gradient->stops.size() : 0);
+      return std::string(text);
+    };
+    const Rect& b = s->bounds;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  " | fill %s rule %d | stroke %s width %g | %zu verbs %zu points"
+                  " | box %g %g %g %g",
+                  paint(s->fill).c_str(), static_cast<int>(s->fillRule),
+                  paint(s->stroke.paint).c_str(), s->stroke.width, s->path.verbs.size(),
+                  s->path.points.size(), b.left, b.top, b.right, b.bottom);
+    out += text;
+  }
+  out += "\n";
+  for (const auto& child : n.children()) describe(*child, depth + 1, out);
+}
+
+std::string described(const SceneDocument& doc) {
+  std::string out = problems(doc);
+  if (doc.root) describe(*doc.root, 0, out);
   return out;
 }
 
@@ -292,6 +339,57 @@ TEST(SceneBuilder, MutatedFilesNeverCrash) {
       }
     }
   }
+}
+
+// A read a step at a time builds what a read at once builds: the same tree, the same problems,
+// for the shipped scenes, the fixtures and files that fail at each stage of the read.
+TEST(SceneReadInPieces, BuildsWhatAReadAtOnceBuilds) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : std::filesystem::directory_iterator(DRESSUP_SCENES)) {
+    if (e.path().extension() == ".svg") {
+      files.emplace_back(e.path().filename().string(), fileText(e.path()));
+    }
+  }
+  ASSERT_GT(files.size(), 5u);
+  files.emplace_back("structure.svg", fixture("structure.svg"));
+  files.emplace_back("paint.svg", fixture("paint.svg"));
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:dressup="urn:dressup:scene:1" )"
+      R"(width="100" height="50" dressup:class="Probe">)";
+  for (const char* body : {
+           "",                                                       // nothing inside
+           "<g><g><g/></g><rect width='1' height='1'/></g><text/>",  // nesting, a skipped element
+           "<g id='c'><g dressup:frame='2'/><g dressup:frame='2'/></g>",  // frames out of order
+           "<rect fill='url(#none)' width='1' height='1'/><path d='M 0 0 L'/>",  // bad paint, path
+           "<g dressup:playing='true'/><circle r='-1'/>",  // errors after the walk began
+       }) {
+    files.emplace_back(body, svg + body + "</svg>");
+  }
+  files.emplace_back("not svg", "<html/>");
+  files.emplace_back("malformed", "<svg><g></svg>");
+  files.emplace_back("empty", " \n");
+
+  for (const auto& [name, bytes] : files) {
+    const std::string atOnce = described(readScene(bytes));
+    SceneRead read(bytes);
+    int calls = 1;
+    while (!read.advance([] { return false; })) ++calls;
+    EXPECT_EQ(described(read.take()), atOnce) << name;
+    if (name.ends_with("f.svg")) {
+      EXPECT_GT(calls, 1000) << name << ": read in pieces";
+    }
+  }
+}
+
+// Limits stop the read before anything is built, in pieces as at once.
+TEST(SceneReadInPieces, ALimitStopsTheReadInItsFirstStep) {
+  SceneLimits limits;
+  limits.maxElements = 3;
+  SceneRead read("<svg width='1' height='1'><g/><g/><g/><g/></svg>", limits);
+  EXPECT_TRUE(read.advance([] { return false; }));
+  const SceneDocument doc = read.take();
+  EXPECT_FALSE(doc.root);
+  EXPECT_EQ(problems(doc), "1: more than 3 elements\n");
 }
 
 }  // namespace
