@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "app/frame_clock.hpp"
 #include "app/pointer_input.hpp"
+#include "app/web/frame_in_pieces.hpp"
 #include "app/web/frame_pace.hpp"
 #include "app/web/page_status.hpp"
 #include "app/web/web_ad_placement.hpp"
@@ -70,6 +71,7 @@ class WebGame {
   void resize(int width, int height) {
     canvas_.setSize(width, height);
     fullRedraw_ = true;
+    pieces_.cancel();
     applySize();
   }
 
@@ -83,6 +85,9 @@ class WebGame {
     if (pace_.beginFrame()) app_->loop().runPending();
     if (watch_.mayRead(loading)) readArrivals();
     const bool read = loading && !app_->sceneLoading();
+    // A scene that arrived is drawn in pieces from the next frame on, what was on screen staying
+    // there until then.
+    if (read && app_->stage().fullRedraw()) pieces_.start();
     clock_->advanceTo(nowMs);
     const bool drew = !read && draw();
     watch_.afterFrame(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
@@ -119,7 +124,10 @@ class WebGame {
 
   void soundEnded(int voice) { mixer_->ended(voice); }
 
-  std::string sceneName() const { return started_ ? app_->sceneName() : std::string{}; }
+  // The scene on screen: none while its first frame is still drawn in pieces.
+  std::string sceneName() const {
+    return started_ && !pieces_.active() ? app_->sceneName() : std::string{};
+  }
   bool adShown() const {
     auto* house = dynamic_cast<platform::HouseSdk*>(&app_->ads());
     return (house && house->shown()) || paused();
@@ -143,7 +151,13 @@ class WebGame {
 
   bool draw() {
     platform::Stage& stage = app_->stage();
-    if (!started_ || !stage.dirty() || canvas_.width() < 1 || canvas_.height() < 1) return false;
+    if (!started_ || canvas_.width() < 1 || canvas_.height() < 1) return false;
+    if (pieces_.active()) {
+      if (!pieces_.drawNext(stage)) return false;
+      fullRedraw_ = false;
+      return true;
+    }
+    if (!stage.dirty()) return false;
     // A resized canvas has lost its pixels: all of it is drawn again.
     platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
     stage.markDrawn();
@@ -158,6 +172,7 @@ class WebGame {
   platform::WebSdk* webAds_ = nullptr;
   std::unique_ptr<PointerInput> pointer_;
   platform::Canvas2dCanvas canvas_;
+  FrameInPieces pieces_{canvas_};
   bool started_ = false;
   bool fullRedraw_ = true;
   std::unique_ptr<FrameClock> clock_;

@@ -1,0 +1,76 @@
+// A canvas for drawing a frame a piece at a time in paint order: the tree is walked whole each
+// time, and only one piece's draws reach the canvas under it. Apart from the web module (its
+// first frames of a scene), only the tests use it.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/render/canvas.hpp"
+
+namespace app {
+
+// A draw of a walk of the tree: its path, fill or stroke, and how many draws of the same before
+// it in that walk. A piece finds where it begins by it, even when what came before changed.
+struct DrawMark {
+  const platform::PathData* path = nullptr;
+  bool stroke = false;
+  int repeat = 0;
+  friend bool operator==(const DrawMark&, const DrawMark&) = default;
+};
+
+// The canvas one piece draws through: the tree is walked whole, and only `count` draws from
+// `from` on (from the start, with the clear, without it) reach the canvas under it.
+class PieceCanvas final : public platform::Canvas {
+ public:
+  PieceCanvas(platform::Canvas& canvas, std::optional<DrawMark> from, int count)
+      : canvas_(canvas), from_(from), count_(count), started_(!from) {}
+
+  int width() const override { return canvas_.width(); }
+  int height() const override { return canvas_.height(); }
+  void setClip(std::optional<platform::Rect> pixels) override { canvas_.setClip(pixels); }
+  void setClip(const std::vector<platform::Rect>& pixels) override { canvas_.setClip(pixels); }
+  bool drawsWholeRows() const override { return canvas_.drawsWholeRows(); }
+  void clear(platform::Color color) override {
+    if (!from_) canvas_.clear(color);
+  }
+  void fillPath(const platform::PathData& path, const platform::Matrix& matrix,
+                const platform::Paint& paint, platform::FillRule rule) override {
+    if (take(path, false)) canvas_.fillPath(path, matrix, paint, rule);
+  }
+  void strokePath(const platform::PathData& path, const platform::Matrix& matrix,
+                  const platform::Stroke& stroke) override {
+    if (take(path, true)) canvas_.strokePath(path, matrix, stroke);
+  }
+
+  bool found() const { return started_; }  // the piece's first draw was met in the walk
+  // Where the next piece begins; none when the walk ended within this one.
+  const std::optional<DrawMark>& next() const { return next_; }
+
+ private:
+  bool take(const platform::PathData& path, bool stroke) {
+    const DrawMark mark{&path, stroke, repeats_[{&path, stroke}]++};
+    if (!started_) {
+      if (mark != *from_) return false;
+      started_ = true;
+    }
+    if (taken_ < count_) {
+      ++taken_;
+      return true;
+    }
+    if (!next_) next_ = mark;
+    return false;
+  }
+
+  platform::Canvas& canvas_;
+  const std::optional<DrawMark> from_;
+  const int count_;
+  bool started_;
+  int taken_ = 0;
+  std::optional<DrawMark> next_;
+  std::map<std::pair<const platform::PathData*, bool>, int> repeats_;
+};
+
+}  // namespace app
