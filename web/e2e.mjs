@@ -530,13 +530,18 @@ async function offline(driver, site) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
-// The page's tasks longer than 50 ms from now on, kept for playedTimings().
+// The page's tasks longer than 50 ms from now on, for playedTimings(): window.dressupLongTasks()
+// gives their durations so far, those not yet delivered to the observer included.
 async function watchLongTasks(s) {
   await s.evaluate(() => {
-    window.dressupLongTasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.dressupLongTasks.push(e.duration);
-    }).observe({ type: 'longtask' });
+    const seen = [];
+    const keep = (entries) => { for (const e of entries) seen.push(e.duration); };
+    const observer = new PerformanceObserver((list) => keep(list.getEntries()));
+    observer.observe({ type: 'longtask' });
+    window.dressupLongTasks = () => {
+      keep(observer.takeRecords());
+      return seen;
+    };
   });
 }
 
@@ -556,28 +561,37 @@ async function tapToScreen(s, at) {
 }
 
 // A phone's timings while playing, as text for the timing line: the done view from tap to
-// screen, a launcher switch to a scene already fetched, and the longest task on the page's main
-// thread since watchLongTasks (reported, not asserted).
+// screen, a launcher switch to a scene already fetched (to the frame after the one that shows
+// it), and the longest task on the page's main thread in each and since watchLongTasks
+// (reported, not asserted).
 async function playedTimings(s) {
   // An advert that came up over the game on its own: out of the way.
   const noAdvert = async () => {
     if (await s.evaluate(() => Module.adShown())) await tap(s, AD_CLOSE);
   };
+  const since = () => s.evaluate(() => window.dressupLongTasks().length);
+  const longestSince = (from = 0) => s.evaluate(
+      (n) => Math.round(Math.max(0, ...window.dressupLongTasks().slice(n))), from);
   await noAdvert();
+  const beforeDone = await since();
   const done = await tapToScreen(s, DONE);
+  await settle(s);
+  const doneLongest = await longestSince(beforeDone);
   await noAdvert();
   await tap(s, LAUNCHER_4);
   await sceneIs(s, 'reel4f', 20000);
   await settle(s);
   await noAdvert();
+  const beforeSwitch = await since();
   const begin = Date.now();
   await s.tap(...css(s, LAUNCHER_1));  // fetched before: from the cache
   await sceneIs(s, 'reel1f', 20000);
   await settle(s);
   const cached = Date.now() - begin;
-  const longest = await s.evaluate(() => Math.max(0, ...window.dressupLongTasks));
-  return `; the done view ${done} ms from tap to screen; a launcher switch from cache ` +
-         `${cached} ms; the longest main-thread task since the start ${Math.round(longest)} ms`;
+  const switchLongest = await longestSince(beforeSwitch);
+  return `; the done view ${done} ms from tap to screen (longest task ${doneLongest} ms); a ` +
+         `launcher switch from cache ${cached} ms (longest task ${switchLongest} ms); the ` +
+         `longest main-thread task since the start ${await longestSince()} ms`;
 }
 
 // Through the server of `tools/web.sh serve`: what it sends, and how long a phone on a slow
