@@ -30,6 +30,21 @@ function adSite(site, standIn) {
   return { dir, settings };
 }
 
+// A check on the network's build: the stand-in, the build's site and its server for `run`, and
+// all of them closed and removed after it, however it ends.
+async function withNetworkBuild(site, run) {
+  const standIn = await serveStandIn();
+  const { dir, settings } = adSite(site, standIn);
+  const server = await serve(dir);
+  try {
+    return await run({ standIn, dir, settings, server });
+  } finally {
+    await server.close();
+    await standIn.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 export function advertChecks(kit) {
   const { check, settle, tap, openGame, sceneIs } = kit;
   const P = kit.places;
@@ -103,10 +118,7 @@ export function advertChecks(kit) {
     await server.close();
   }
 
-  async function networkBuild(driver, site) {
-    const standIn = await serveStandIn();
-    const { dir, settings } = adSite(site, standIn);
-    const server = await serve(dir);
+  const networkBuild = (driver, site) => withNetworkBuild(site, async ({ settings, server }) => {
     const s = await driver.session({ width: 1280, height: 800 });
     await s.installClock();
     await openGame(s, server.url);
@@ -122,7 +134,7 @@ export function advertChecks(kit) {
     const first = await stand(s);
     check('the first launcher tap puts the network\'s script on the page and it gets ready',
           ready, JSON.stringify(first));
-    if (!ready) return s.close().then(() => Promise.all([server.close(), standIn.close()]));
+    if (!ready) return s.close();
     const { tag } = first;
     const hint = parseInt(tag.frequencyHint, 10);
     check('the script carries the publisher identifier, child-directed treatment and a ' +
@@ -209,16 +221,10 @@ export function advertChecks(kit) {
     const errors = s.errors.filter((e) => !/favicon/.test(e));
     check('no error on the page through all of it', errors.length === 0, errors.join(' | '));
     await s.close();
-    await server.close();
-    await standIn.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 
   // A script that cannot load or never gets ready: no advert, the game as ever.
-  async function scriptFailures(driver, site) {
-    const standIn = await serveStandIn();
-    const { dir } = adSite(site, standIn);
-    const server = await serve(dir);
+  const scriptFailures = (driver, site) => withNetworkBuild(site, async ({ standIn, server }) => {
     const cases = [
       ['missing', () => { standIn.faults = { '/placement.js': 'missing' }; }],
       ['cut off', () => { standIn.faults = { '/placement.js': 'truncated' }; }],
@@ -246,25 +252,20 @@ export function advertChecks(kit) {
             !(await s.evaluate(() => !!document.getElementById('stand-in-advert'))));
       await s.close();
     }
-    await server.close();
-    await standIn.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 
   // The policy admits the network's script only in its build, and nothing else in it.
-  async function policy(driver, site) {
-    const standIn = await serveStandIn();
+  const policy = (driver, site) => withNetworkBuild(site, async ({ standIn, server }) => {
     const other = await serveStandIn();
-    const { dir } = adSite(site, standIn);
+    const plain = await serve(site);
     const rows = [
-      ['the default page refuses the network\'s script', site, standIn.url, false],
-      ['the network\'s build admits its script', dir, standIn.url, true],
-      ['  and refuses a script from anywhere else', dir, other.url, false],
+      ['the default page refuses the network\'s script', plain, standIn.url, false],
+      ['the network\'s build admits its script', server, standIn.url, true],
+      ['  and refuses a script from anywhere else', server, other.url, false],
     ];
-    for (const [what, root, from, admitted] of rows) {
-      const server = await serve(root);
+    for (const [what, page, from, admitted] of rows) {
       const s = await driver.session({ width: 1280, height: 800 });
-      await s.goto(server.url);
+      await s.goto(page.url);
       const got = await s.evaluate((src) => new Promise((resolve) => {
         document.addEventListener('securitypolicyviolation', () => resolve('refused'));
         const probe = document.createElement('script');
@@ -275,18 +276,13 @@ export function advertChecks(kit) {
       }), `${from}probe.js`);
       check(what, got === (admitted ? 'loaded' : 'refused'), got);
       await s.close();
-      await server.close();
     }
-    await standIn.close();
+    await plain.close();
     await other.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 
   // The offline copy keeps the build's own files only; offline the game plays without adverts.
-  async function networkOffline(driver, site) {
-    const standIn = await serveStandIn();
-    const { dir } = adSite(site, standIn);
-    const server = await serve(dir);
+  const networkOffline = (driver, site) => withNetworkBuild(site, async ({ standIn, server }) => {
     const s = await driver.session({ width: 1280, height: 800, profile: true });
     await s.installClock();
     await openGame(s, server.url);
@@ -321,10 +317,7 @@ export function advertChecks(kit) {
     check('offline, the network\'s build plays without adverts',
           (await plays(s)) && !(await shows(s)));
     await s.close();
-    await server.close();
-    await standIn.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 
   return { houseBuild, networkBuild, scriptFailures, policy, networkOffline };
 }
