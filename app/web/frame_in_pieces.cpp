@@ -21,7 +21,7 @@ bool FrameInPieces::drawNext(platform::Stage& stage) {
   if (!whole_) {
     const bool first = !from_;
     dressup_back_begin();
-    PieceCanvas piece(canvas_, from_, kDrawsPerPiece);
+    PieceCanvas piece(canvas_, from_, kPieceCost, kAreaDraws);
     platform::drawStage(piece, stage, kBackground);
     if (!piece.found()) {
       // What this piece began with is gone from the tree (a clip changed its frame): the frame

@@ -16,9 +16,11 @@ namespace app {
 
 class FrameInPieces {
  public:
-  // Draws per piece: a doll scene's frame is about six pieces, each a task of some 30-70 ms on
-  // the throttled phone (the browser paints a piece at the end of the task that drew it).
-  static constexpr int kDrawsPerPiece = 300;
+  // A piece's cost in draws (PieceCanvas), a fill over the whole canvas counting as
+  // kAreaDraws of them: a doll scene's frame is about five pieces, each a task of some 30-50 ms
+  // on the throttled phone (the browser paints a piece at the end of the task that drew it).
+  static constexpr double kPieceCost = 450;
+  static constexpr double kAreaDraws = 130;
 
   explicit FrameInPieces(platform::Canvas2dCanvas& canvas) : canvas_(canvas) {}
 

@@ -21,12 +21,15 @@ struct DrawMark {
   friend bool operator==(const DrawMark&, const DrawMark&) = default;
 };
 
-// The canvas one piece draws through: the tree is walked whole, and only `count` draws from
-// `from` on (from the start, with the clear, without it) reach the canvas under it.
+// The canvas one piece draws through: the tree is walked whole, and only the draws from `from`
+// on (from the start, with the clear, without it) reach the canvas under it, until they have
+// cost `budget`. A draw costs one, and `areaWeight` more for the whole canvas it may cover (its
+// box's share of it): the browser's painting of a piece, most of its time, goes by the pixels.
 class PieceCanvas final : public platform::Canvas {
  public:
-  PieceCanvas(platform::Canvas& canvas, std::optional<DrawMark> from, int count)
-      : canvas_(canvas), from_(from), count_(count), started_(!from) {}
+  PieceCanvas(platform::Canvas& canvas, std::optional<DrawMark> from, double budget,
+              double areaWeight = 0)
+      : canvas_(canvas), from_(from), budget_(budget), areaWeight_(areaWeight), started_(!from) {}
 
   int width() const override { return canvas_.width(); }
   int height() const override { return canvas_.height(); }
@@ -38,11 +41,11 @@ class PieceCanvas final : public platform::Canvas {
   }
   void fillPath(const platform::PathData& path, const platform::Matrix& matrix,
                 const platform::Paint& paint, platform::FillRule rule) override {
-    if (take(path, false)) canvas_.fillPath(path, matrix, paint, rule);
+    if (take(path, matrix, false)) canvas_.fillPath(path, matrix, paint, rule);
   }
   void strokePath(const platform::PathData& path, const platform::Matrix& matrix,
                   const platform::Stroke& stroke) override {
-    if (take(path, true)) canvas_.strokePath(path, matrix, stroke);
+    if (take(path, matrix, true)) canvas_.strokePath(path, matrix, stroke);
   }
 
   bool found() const { return started_; }  // the piece's first draw was met in the walk
@@ -50,25 +53,34 @@ class PieceCanvas final : public platform::Canvas {
   const std::optional<DrawMark>& next() const { return next_; }
 
  private:
-  bool take(const platform::PathData& path, bool stroke) {
+  bool take(const platform::PathData& path, const platform::Matrix& matrix, bool stroke) {
     const DrawMark mark{&path, stroke, repeats_[{&path, stroke}]++};
     if (!started_) {
       if (mark != *from_) return false;
       started_ = true;
     }
-    if (taken_ < count_) {
-      ++taken_;
-      return true;
+    if (next_) return false;
+    if (spent_ >= budget_) {
+      next_ = mark;
+      return false;
     }
-    if (!next_) next_ = mark;
-    return false;
+    spent_ += 1 + areaWeight_ * coverage(path, matrix);
+    return true;
+  }
+
+  // The share of the canvas the path's box covers, from 0 to 1.
+  double coverage(const platform::PathData& path, const platform::Matrix& matrix) const {
+    if (areaWeight_ == 0 || width() < 1 || height() < 1) return 0;
+    const platform::Rect box = matrix.apply(path.controlBounds())
+                                   .intersection(platform::Rect::of(0, 0, width(), height()));
+    return box.width() * box.height() / (static_cast<double>(width()) * height());
   }
 
   platform::Canvas& canvas_;
   const std::optional<DrawMark> from_;
-  const int count_;
+  const double budget_, areaWeight_;
   bool started_;
-  int taken_ = 0;
+  double spent_ = 0;
   std::optional<DrawMark> next_;
   std::map<std::pair<const platform::PathData*, bool>, int> repeats_;
 };

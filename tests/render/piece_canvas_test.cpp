@@ -44,12 +44,16 @@ Draws walk(const platform::Node& root) {
   return drawsOf(canvas);
 }
 
-// Every piece of `count` draws in turn into one canvas; `between` runs after each but the last.
-Draws inPieces(const platform::Node& root, int count, const std::function<void()>& between = {}) {
+// Every piece of `budget` in turn into one canvas, how many there were; `between` runs after
+// each but the last.
+Draws inPieces(const platform::Node& root, double budget, const std::function<void()>& between = {},
+               double areaWeight = 0, int* pieces = nullptr) {
   NullCanvas out;
   std::optional<DrawMark> from;
+  if (pieces) *pieces = 0;
   do {
-    PieceCanvas piece(out, from, count);
+    PieceCanvas piece(out, from, budget, areaWeight);
+    if (pieces) ++*pieces;
     platform::drawNode(piece, root, platform::Matrix{});
     EXPECT_TRUE(piece.found());
     from = piece.next();
@@ -68,6 +72,12 @@ TEST_F(PieceCanvasTest, ThePiecesTogetherAreTheWalkInOrder) {
   const Draws whole = walk(*doc.root);
   ASSERT_EQ(whole.size(), 8u);
   for (int count : {1, 2, 3, 7, 8, 100}) EXPECT_EQ(inPieces(*doc.root, count), whole) << count;
+
+  // Weighed by the canvas they may cover: the background over all of it is a piece of its own,
+  // the small shapes after it share one.
+  int pieces = 0;
+  EXPECT_EQ(inPieces(*doc.root, 10, {}, 20, &pieces), whole);
+  EXPECT_EQ(pieces, 2);
 
   // Only the first piece clears.
   for (const auto& [from, clears] : {std::pair{std::optional<DrawMark>{}, 1},
