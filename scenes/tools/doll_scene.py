@@ -5,6 +5,7 @@ behaviour, only what is drawn and what starts shown."""
 import math
 import os
 from svgkit import Part, El, Doc, recolour, bbox_fit, darker, lighter, num, svg_root, hex_rgb, rgb_hex
+import bands
 import tones
 import palette as pal
 from sound_names import PRESS, TUNES
@@ -508,8 +509,8 @@ class DollScene:
         back = self.P(f"backs/{t['back']}")
         bx, by, bw, bh = back.viewbox
         fit = f"scale({lay.SCENE_W / bw:g},{lay.SCENE_H / bh:g})"
-        backs = d.g("backs", d.g(None, *self.art(f"backs/{t['back']}", {}), transform=fit),
-                    *life.backdrop_life(d, t["back"]))
+        sky = bands.gradients_as_bands(back.all(), dict(back.gradients), (bx, bx + bw))
+        backs = d.g("backs", d.g(None, *d.use_part(back, sky), transform=fit), *life.backdrop_life(d, t["back"]))
         body = self.doll()
         brder = self.panel()
         btns = self.bar()

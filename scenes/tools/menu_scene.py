@@ -3,6 +3,7 @@ as portraits drawn from the same parts as the doll scenes."""
 
 import os
 from svgkit import El, Doc, Part, svg_root, num, lighter, bbox_fit
+from bands import vertical_bands
 from doll_scene import DollScene, HIDE_INACTIVE
 from sound_names import PRESS
 import layout as lay
@@ -127,11 +128,8 @@ def build_house_ad(parts, dolls):
     doc = Doc("ad_")
     W, H = lay.MENU_W, lay.MENU_H
     root = svg_root(W, H, {"dressup:class": "HouseAd"})
-    # pale across the middle, pink above and below: a glow that costs a linear gradient to draw
-    doc.defs.add(El("linearGradient", {"id": "ad_glow", "x1": "0", "y1": "0", "x2": "0", "y2": str(H), "gradientUnits": "userSpaceOnUse"},
-                    [El("stop", {"offset": "0", "stop-color": "#e8a2d8"}), El("stop", {"offset": "0.45", "stop-color": "#fff0f8"}),
-                     El("stop", {"offset": "1", "stop-color": "#e08ad0"})]))
-    kids = [El("rect", {"x": "0", "y": "0", "width": str(W), "height": str(H), "fill": "url(#ad_glow)"})]
+    # pale across the middle, pink above and below: a glow drawn as bands of flat colour
+    kids = vertical_bands(0, 0, W, H, [(0, "#e8a2d8"), (0.45, "#fff0f8"), (1, "#e08ad0")], base=True)
     for i in range(16):
         a = i * 22.5
         kids.append(El("path", {"d": f"M{W // 2},400 L2100,370 L2100,430 Z", "fill": "#ffffff", "opacity": "0.22",

@@ -154,11 +154,19 @@ class Doc:
         return El("g", a, kids)
 
     def use_part(self, part, elements):
-        """Brings a part's gradients into this document and points the elements at them."""
-        if not part.gradients:
-            return elements
+        """Brings the part's gradients the elements paint with into this document and points
+        the elements at them."""
+        used = set()
+
+        def refs(es):
+            for e in es:
+                used.update(e.attrs.get(a, "")[5:-1] for a in ("fill", "stroke") if e.attrs.get(a, "").startswith("url(#"))
+                refs(e.children)
+        refs(elements)
         ren = {}
         for gid, gel in part.gradients:
+            if gid not in used:
+                continue
             key = (part.name, gid)
             if key not in self.grad_ids:
                 new = self.nid("grad")
