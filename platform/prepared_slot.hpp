@@ -52,6 +52,20 @@ class PreparedSlot {
     return entry.release();
   }
 
+  // The first entry of `maker` for which match(entry) holds, else the one make() returns, kept
+  // here if the slot has room for it; one it has no room for is left in `passing`, for the
+  // caller to use while it needs it.
+  template <class E, class Match, class Make>
+  const E& findOrAdd(const void* maker, Match&& match, Make&& make,
+                     std::unique_ptr<E>& passing) const {
+    if (const E* kept = find<E>(maker, match)) return *kept;
+    std::unique_ptr<E> made = make();
+    made->maker = maker;
+    if (const E* added = add(made)) return *added;
+    passing = std::move(made);
+    return *passing;
+  }
+
   // Entries alive in every slot: for tests that resources go with their paths.
   static std::size_t liveEntries();
 

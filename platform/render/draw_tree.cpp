@@ -94,20 +94,16 @@ Paint tintPaint(const Paint& paint, const Tint& tint, const PreparedSlot* keep) 
     return out;
   }
   const Gradient* source = paint.gradient.get();
-  const auto* kept = keep->find<TintedGradient>(&kTintedGradients, [&](const TintedGradient& e) {
-    return e.source.get() == source && e.tint == tint;
-  });
-  if (kept) {
-    out.gradient = kept->tinted;
-    return out;
-  }
-  auto entry = std::make_unique<TintedGradient>();
-  entry->maker = &kTintedGradients;
-  entry->source = paint.gradient;
-  entry->tint = tint;
-  entry->tinted = tintGradient(*paint.gradient, tint);
-  out.gradient = entry->tinted;
-  keep->add(entry);  // past the slot's bound this draw's copy is simply let go
+  auto same = [&](const TintedGradient& e) { return e.source.get() == source && e.tint == tint; };
+  auto make = [&] {
+    auto made = std::make_unique<TintedGradient>();
+    made->source = paint.gradient;
+    made->tint = tint;
+    made->tinted = tintGradient(*paint.gradient, tint);
+    return made;
+  };
+  std::unique_ptr<TintedGradient> passing;  // past the slot's bound, this draw's own copy
+  out.gradient = keep->findOrAdd<TintedGradient>(&kTintedGradients, same, make, passing).tinted;
   return out;
 }
 

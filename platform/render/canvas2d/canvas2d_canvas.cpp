@@ -80,13 +80,8 @@ struct PageGradient : PreparedSlot::Entry {
 };
 const char kPageGradients = 0;
 
+// The page's handle of the path's Path2D, made once and kept with the path.
 int pathHandle(const PathData& path) {
-  const auto* kept =
-      path.prepared.find<PagePath>(&kPagePaths, [](const PagePath&) { return true; });
-  if (kept) return kept->handle;
-  auto made = std::make_unique<PagePath>();
-  made->maker = &kPagePaths;
-  made->handle = pathHandles().take();
   struct ToPage {
     void moveTo(Point to) { dressup_canvas_path_move(to.x, to.y); }
     void lineTo(Point, Point to) { dressup_canvas_path_line(to.x, to.y); }
@@ -95,11 +90,16 @@ int pathHandle(const PathData& path) {
     }
     void close(Point, Point) { dressup_canvas_path_close(); }
   };
-  dressup_canvas_path_begin(made->handle);
-  walkPath(path, ToPage{});
-  const int handle = made->handle;
-  path.prepared.add(made);  // one per path: always kept
-  return handle;
+  auto make = [&] {
+    auto made = std::make_unique<PagePath>();
+    made->handle = pathHandles().take();
+    dressup_canvas_path_begin(made->handle);
+    walkPath(path, ToPage{});
+    return made;
+  };
+  auto any = [](const PagePath&) { return true; };
+  std::unique_ptr<PagePath> passing;  // never used: a path keeps its one handle
+  return path.prepared.findOrAdd<PagePath>(&kPagePaths, any, make, passing).handle;
 }
 
 // The gradient's record for the page; false when it draws nothing on this path.
@@ -140,26 +140,24 @@ GradientUse gradientHandle(const Paint& paint, const PathData& path, bool forStr
   if (!paint.gradient) return use;
   const double opacity = std::min(1.0, paint.opacity);
   const Gradient* g = paint.gradient.get();
-  const auto* kept = path.prepared.find<PageGradient>(&kPageGradients, [&](const PageGradient& e) {
+  auto same = [&](const PageGradient& e) {
     return e.gradient.get() == g && e.opacity == opacity && e.forStroke == forStroke;
-  });
-  if (kept) {
-    use.handle = kept->handle;
-    return use;
-  }
-  auto made = std::make_unique<PageGradient>();
-  made->maker = &kPageGradients;
-  made->gradient = paint.gradient;
-  made->opacity = opacity;
-  made->forStroke = forStroke;
-  GradientRecord record;
-  std::vector<GradientStopRecord> stops;
-  if (describe(*g, opacity, path, forStroke, record, stops)) {
-    made->handle = gradientHandles().take();
-    dressup_canvas_make_gradient(made->handle, &record, stops.data());
-  }
-  use.handle = made->handle;
-  if (!path.prepared.add(made)) use.passing = std::move(made);
+  };
+  auto make = [&] {
+    auto made = std::make_unique<PageGradient>();
+    made->gradient = paint.gradient;
+    made->opacity = opacity;
+    made->forStroke = forStroke;
+    GradientRecord record;
+    std::vector<GradientStopRecord> stops;
+    if (describe(*g, opacity, path, forStroke, record, stops)) {
+      made->handle = gradientHandles().take();
+      dressup_canvas_make_gradient(made->handle, &record, stops.data());
+    }
+    return made;
+  };
+  use.handle =
+      path.prepared.findOrAdd<PageGradient>(&kPageGradients, same, make, use.passing).handle;
   return use;
 }
 
