@@ -437,10 +437,66 @@ async function slowSwitch(driver, site) {
   const sign = await s.evaluate(() => document.documentElement.classList.contains('switching') &&
                                       Number(getComputedStyle(switching).opacity));
   check('a slow launcher switch shows that the scene is coming', sign > 0.9, String(sign));
+  const waiting = await pixel(s, ON_TOP);
+  check('  over the empty container', near(waiting, MENU_BACKDROP), waiting.join(','));
   await sceneIs(s, 'reel3f');
   await settle(s);
   check('and the sign goes when it is drawn',
         !(await s.evaluate(() => document.documentElement.classList.contains('switching'))));
+  await s.close();
+  await server.close();
+}
+
+// A launcher switch keeps the old scene on screen until the new one is drawn (no empty container
+// in between while the file comes from the cache and is read), and a scene switched back to is
+// drawn from the file the game kept, fetched only once.
+async function switchBack(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session({ width: 1280, height: 800 });
+  await openGame(s, server.url);
+  // Each animation frame from the tap on, after the game's: ms since the tap, the scene name and
+  // the pixel on the doll's top, until `scene` is on screen.
+  const watchSwitch = (scene) => s.evaluate(([scene, at, design]) => {
+    window.dressupSwitchFrames = new Promise((resolve) => {
+      const canvas = document.getElementById('game');
+      canvas.addEventListener('pointerup', () => {
+        const tapped = performance.now(), frames = [];
+        const look = () => {
+          const x = Math.round(at[0] * canvas.width / design[0]);
+          const y = Math.round(at[1] * canvas.height / design[1]);
+          const d = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+          const name = Module.sceneName();
+          frames.push({ ms: performance.now() - tapped, name, rgb: [d[0], d[1], d[2]] });
+          if (name === scene) resolve(frames); else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, { once: true, capture: true });
+    });
+  }, [scene, ON_TOP, DESIGN]);
+  const fetches = (file) => s.evaluate((file) => performance.getEntriesByType('resource')
+      .filter((e) => new URL(e.name).pathname === '/scenes/' + file).length, file);
+
+  await watchSwitch('reel1f');
+  await s.tap(...css(s, LAUNCHER_1));
+  const frames = await s.evaluate(() => window.dressupSwitchFrames);
+  const early = frames.filter((f) => f.ms < 250);
+  check('a launcher switch keeps the old scene on screen until the new one is drawn',
+        early.length > 0 && early.every((f) => f.name === 'reel1f' || !near(f.rgb, MENU_BACKDROP)),
+        JSON.stringify(frames.map((f) => [Math.round(f.ms), f.name, ...f.rgb])));
+  await settle(s);
+  const first = await pixel(s, ON_TOP);
+  await tap(s, LAUNCHER_3);
+  await sceneIs(s, 'reel3f');
+  await settle(s);
+  await watchSwitch('reel1f');
+  await s.tap(...css(s, LAUNCHER_1));
+  await s.evaluate(() => window.dressupSwitchFrames);
+  await settle(s);
+  const again = await pixel(s, ON_TOP);
+  const times = await fetches('reel1f.svg');
+  check('a scene switched back to is drawn as the first time, its file fetched once',
+        near(again, first, 0) && times === 1, `${first} -> ${again}, fetched ${times} times`);
+  check('no console error in the switches', s.errors.length === 0, s.errors.join(' | '));
   await s.close();
   await server.close();
 }
@@ -560,6 +616,31 @@ async function tapToScreen(s, at) {
   return Math.round(await s.evaluate(() => window.dressupTapToScreen));
 }
 
+// From a launcher tap to the frame after the one that shows `scene`, measured in the page (the
+// game's frame runs before the watcher's in each animation frame), and by the test's clock
+// around the tap and the polling of the scene name (the figure before the page's own measure).
+async function tapToScene(s, at, scene) {
+  await s.evaluate((scene) => {
+    window.dressupTapToScene = new Promise((resolve) => {
+      document.getElementById('game').addEventListener('pointerup', () => {
+        const tapped = performance.now();
+        const look = () => {
+          if (Module.sceneName() !== scene) return requestAnimationFrame(look);
+          requestAnimationFrame(() => resolve(performance.now() - tapped));
+        };
+        requestAnimationFrame(look);
+      }, { once: true, capture: true });
+    });
+  }, scene);
+  const begin = Date.now();
+  await s.tap(...css(s, at));
+  await sceneIs(s, scene, 20000);
+  await settle(s);
+  const byTest = Date.now() - begin;
+  return `${Math.round(await s.evaluate(() => window.dressupTapToScene))} ms in the page ` +
+         `(${byTest} ms by the test's clock)`;
+}
+
 // A phone's timings while playing, as text for the timing line: the done view from tap to
 // screen, a launcher switch to a scene already fetched (to the frame after the one that shows
 // it), and the longest task on the page's main thread in each and since watchLongTasks
@@ -583,14 +664,10 @@ async function playedTimings(s) {
   await settle(s);
   await noAdvert();
   const beforeSwitch = await since();
-  const begin = Date.now();
-  await s.tap(...css(s, LAUNCHER_1));  // fetched before: from the cache
-  await sceneIs(s, 'reel1f', 20000);
-  await settle(s);
-  const cached = Date.now() - begin;
+  const cached = await tapToScene(s, LAUNCHER_1, 'reel1f');  // fetched before: from the cache
   const switchLongest = await longestSince(beforeSwitch);
   return `; the done view ${done} ms from tap to screen (longest task ${doneLongest} ms); a ` +
-         `launcher switch from cache ${cached} ms (longest task ${switchLongest} ms); the ` +
+         `launcher switch from cache ${cached} (longest task ${switchLongest} ms); the ` +
          `longest main-thread task since the start ${await longestSince()} ms`;
 }
 
@@ -641,21 +718,17 @@ async function phone(driver) {
                  sounds: bytes(entries.filter((e) => e.name.includes('/sounds/'))),
                  files: entries.length };
       });
-      let switchMs = NaN, played = '';
+      let switchMs = '', played = '';
       if (width > height) {
         await watchLongTasks(s);
-        const begin = Date.now();
-        await s.tap(...css(s, LAUNCHER_1));
-        await sceneIs(s, 'reel1f', 20000);
-        await settle(s);
-        switchMs = Date.now() - begin;
+        switchMs = await tapToScene(s, LAUNCHER_1, 'reel1f');
         played = await playedTimings(s);
       }
       console.log(`time ${name}, 1.6 Mbps, 150 ms, 4x CPU: first progress paint ` +
                   `${Math.round(t.paint)} ms, first drawn doll ${Math.round(t.drawn)} ms ` +
                   `(aim: 2500), ${Math.round(t.bytes / 1024)} KB in ${t.files} requests before it ` +
                   `(${Math.round(t.sounds / 1024)} KB of them sounds)` +
-                  (width > height ? `; a launcher switch ${switchMs} ms${played}` : ''));
+                  (width > height ? `; a launcher switch ${switchMs}${played}` : ''));
       await s.close();
     }
   }
@@ -696,7 +769,7 @@ async function screenshots(driver, site, dir) {
 const kit = { check, can, settle, tap, openGame, sceneIs, DESIGN, STRICT_POLICY,
               AD_GRACE_MS, places: { TOPS, SOUND, LAUNCHER_3, LAUNCHER_4 } };
 const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, safeAreas,
-                 safari, slowSwitch, offline, phone, ...advertChecks(kit) };
+                 safari, slowSwitch, switchBack, offline, phone, ...advertChecks(kit) };
 const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };
 if (!DRIVERS[browser]) {
   console.error(`web/e2e.mjs: --browser is one of ${Object.keys(DRIVERS).join(', ')}`);

@@ -25,20 +25,49 @@ bool isServablePath(const std::string& path) {
   return true;
 }
 
+namespace {
+
+bool isSceneFile(const std::string& path) {
+  return path.find('/') == std::string::npos && path.ends_with(".svg");
+}
+
+}  // namespace
+
 void WebFileSource::fetch(const std::string& path, Done done) {
   if (!isServablePath(path)) return done(std::nullopt);
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->first != path) continue;
+    keptAnswers_.emplace_back(std::move(done), it->second);
+    if (it != kept_.begin()) {
+      auto file = std::move(*it);
+      kept_.erase(it);
+      kept_.push_front(std::move(file));
+    }
+    return;
+  }
   const int id = nextId_++;
-  waiting_.emplace(id, std::move(done));
+  waiting_.emplace(id, Request{path, std::move(done)});
   dressup_fetch(id, path.c_str(), maxBytes_);
 }
 
 void WebFileSource::arrived(int id, std::optional<std::string> bytes) {
   auto it = waiting_.find(id);
   if (it == waiting_.end()) return;
-  Done done = std::move(it->second);
+  Request request = std::move(it->second);
   waiting_.erase(it);
   if (bytes && bytes->size() > maxBytes_) bytes.reset();
-  done(std::move(bytes));
+  if (bytes && isSceneFile(request.path)) {
+    std::erase_if(kept_, [&](const auto& file) { return file.first == request.path; });
+    kept_.emplace_front(request.path, *bytes);
+    if (kept_.size() > kKeptScenes) kept_.pop_back();
+  }
+  request.done(std::move(bytes));
+}
+
+void WebFileSource::answerKept() {
+  std::vector<std::pair<Done, std::string>> now;
+  now.swap(keptAnswers_);
+  for (auto& [done, bytes] : now) done(std::move(bytes));
 }
 
 }  // namespace app

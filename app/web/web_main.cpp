@@ -85,11 +85,19 @@ class WebGame {
     if (pace_.beginFrame()) app_->loop().runPending();
     if (watch_.mayRead(loading)) readArrivals();
     const bool read = loading && !app_->sceneLoading();
+    const bool arrived = read && app_->sceneRoot() != nullptr;
+    // A load that failed leaves the container empty, drawn in this frame, before the page says so.
+    if (read && !arrived) files_->dropKept();
     // A scene that arrived is drawn in pieces from the next frame on, what was on screen staying
     // there until then.
-    if (read && app_->stage().fullRedraw()) pieces_.start();
+    if (arrived && app_->stage().fullRedraw()) pieces_.start();
     clock_->advanceTo(nowMs);
-    const bool drew = !read && draw();
+    if (!app_->sceneLoading()) {
+      loadSince_.reset();
+    } else if (!loadSince_) {
+      loadSince_ = nowMs;
+    }
+    const bool drew = !arrived && !holding(nowMs) && draw();
     watch_.afterFrame(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
   }
 
@@ -146,22 +154,32 @@ class WebGame {
     std::vector<std::pair<int, std::optional<std::string>>> now;
     now.swap(arrivals_);
     for (auto& [id, bytes] : now) files_->arrived(id, std::move(bytes));
+    files_->answerKept();
     app_->loop().runPending();
   }
+
+  // A launcher switch keeps the old scene on the page while the new one's file comes and is
+  // read, instead of painting the empty container in between (a whole repaint on a slow phone),
+  // until the page's switching sign shows (page.css). A failed load ends it, and so does a
+  // resize, which leaves nothing on the page.
+  bool holding(double nowMs) const {
+    return loadSince_ && frontHasScene_ && !fullRedraw_ && nowMs - *loadSince_ < kHoldMs;
+  }
+  static constexpr double kHoldMs = 350;
 
   bool draw() {
     platform::Stage& stage = app_->stage();
     if (!started_ || canvas_.width() < 1 || canvas_.height() < 1) return false;
     if (pieces_.active()) {
       if (!pieces_.drawNext(stage)) return false;
-      fullRedraw_ = false;
-      return true;
+    } else {
+      if (!stage.dirty()) return false;
+      // A resized canvas has lost its pixels: all of it is drawn again.
+      platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
+      stage.markDrawn();
     }
-    if (!stage.dirty()) return false;
-    // A resized canvas has lost its pixels: all of it is drawn again.
-    platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
-    stage.markDrawn();
     fullRedraw_ = false;
+    frontHasScene_ = app_->sceneRoot() != nullptr;
     return true;
   }
 
@@ -175,6 +193,8 @@ class WebGame {
   FrameInPieces pieces_{canvas_};
   bool started_ = false;
   bool fullRedraw_ = true;
+  bool frontHasScene_ = false;       // the page shows a scene in the container
+  std::optional<double> loadSince_;  // the frame a load under way was first seen in
   std::unique_ptr<FrameClock> clock_;
   std::vector<std::pair<int, std::optional<std::string>>> arrivals_;  // fetched, not read yet
   SceneWatch watch_;
