@@ -50,8 +50,18 @@ bool Node::shownInTree() const {
   return true;
 }
 
+void Node::setPlaying(bool playing) {
+  if (playing == playing_) return;
+  playing_ = playing;
+  countPlaying(playing ? 1 : -1);
+}
+
+void Node::countPlaying(int delta) {
+  for (Node* n = this; n; n = n->parent_) n->playingInside_ += delta;
+}
+
 void Node::gotoAndStop(int frame) {
-  playing_ = false;
+  setPlaying(false);
   if (frameCount_ == 0) return;
   frame = std::clamp(frame, 1, frameCount_);
   if (frame == currentFrame_) return;
@@ -109,6 +119,7 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
   TreeObserver* obs = observer();
   child->parent_ = this;
   children_.push_back(std::move(child));
+  if (added.playingInside_) countPlaying(added.playingInside_);
   if (obs) obs->nodeDidChange(added);
   return added;
 }
@@ -121,6 +132,7 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
   std::unique_ptr<Node> removed = std::move(*it);
   children_.erase(it);
   removed->parent_ = nullptr;
+  if (removed->playingInside_) countPlaying(-removed->playingInside_);
   return removed;
 }
 

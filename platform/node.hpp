@@ -72,7 +72,9 @@ class Node {
   int currentFrame() const { return frameCount_ ? currentFrame_ : 0; }
   void gotoAndStop(int frame);  // clamped to 1..frameCount
   bool playing() const { return playing_; }
-  void setPlaying(bool playing) { playing_ = playing; }
+  void setPlaying(bool playing);
+  // Playing clips in this subtree, this node included: the tick skips subtrees without any.
+  int playingInside() const { return playingInside_; }
   // A playing clip's step on the stage's tick number `tick`, looping; each frame shows for
   // `hold` ticks, and clips of one hold step on the same ticks, so they redraw together.
   void advanceFrame(std::uint64_t tick = 0);
@@ -146,6 +148,7 @@ class Node {
  private:
   template <class F>
   void change(F&& apply);
+  void countPlaying(int delta);  // on this node and every ancestor
 
   Id id_;
   NodeKind kind_;
@@ -155,6 +158,7 @@ class Node {
   std::string name_;
   bool visible_ = true;
   bool playing_ = false;
+  int playingInside_ = 0;
   bool pressed_ = false;
   int frameCount_ = 0;
   int currentFrame_ = 1;

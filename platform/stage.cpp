@@ -84,7 +84,7 @@ bool Stage::onTick(HandlerId id, std::function<void()> handler) {
 namespace {
 
 void advancePlaying(Node& node, std::uint64_t tick) {
-  if (!node.visible()) return;
+  if (!node.visible() || node.playingInside() == 0) return;
   if (node.playing()) node.advanceFrame(tick);
   for (const auto& c : node.children()) advancePlaying(*c, tick);
 }

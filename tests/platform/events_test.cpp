@@ -180,6 +180,36 @@ TEST(Stage, TickRunsHandlersThenAdvancesPlayingClips) {
   EXPECT_EQ(seenFrames, (std::vector<int>{1, 2, 3, 1}));
 }
 
+TEST(Stage, TickFindsPlayingClipsWhereverTheyJoinOrLeaveTheTree) {
+  Stage stage;
+  auto group = clip("group");
+  Node& inner = group->addChild(clip("inner"));
+  Node& c = inner.addChild(clip("spinner"));
+  for (int i = 1; i <= 3; ++i) {
+    auto f = clip("f");
+    f->setFrameRole(i);
+    c.addChild(std::move(f));
+  }
+  c.updateFrameCount();
+  c.setPlaying(true);  // before its branch is on the stage
+  Node& added = stage.addChild(std::move(group));
+  EXPECT_EQ(stage.playingInside(), 1);
+  stage.tick();
+  EXPECT_EQ(c.currentFrame(), 2) << "a clip playing in a branch added later";
+
+  c.setPlaying(true);
+  EXPECT_EQ(stage.playingInside(), 1) << "playing twice counts once";
+  std::unique_ptr<Node> taken = stage.removeChild(added);
+  EXPECT_EQ(stage.playingInside(), 0) << "a branch taken off takes its clips along";
+  EXPECT_EQ(taken->playingInside(), 1);
+  Node& back = stage.addChild(std::move(taken));
+  c.gotoAndStop(1);
+  EXPECT_EQ(stage.playingInside(), 0) << "showing a frame stops it for the whole tree";
+  EXPECT_EQ(back.playingInside(), 0);
+  stage.tick();
+  EXPECT_EQ(c.currentFrame(), 1);
+}
+
 TEST(Random, SeededDrawsStayInRangeAndQueuedDrawsComeFirst) {
   SeededRandom seeded(7);
   for (int i = 0; i < 10000; ++i) {
