@@ -12,6 +12,7 @@ sys.path.insert(0, HERE)
 
 from svgkit import serialise          # noqa: E402
 from edges import strokes_to_fills    # noqa: E402
+from shared_joins import shared_joins  # noqa: E402
 from doll_scene import DollScene, Parts  # noqa: E402
 from menu_scene import build_menu, build_house_ad  # noqa: E402
 from themes import DOLLS              # noqa: E402
@@ -25,7 +26,7 @@ def outputs():
     roots = {f"{t['scene']}.svg": DollScene(parts, t).build() for t in DOLLS}
     roots["menu.svg"] = build_menu(parts, DOLLS)
     roots["ads/house.svg"] = build_house_ad(parts, DOLLS)
-    return {rel: serialise(strokes_to_fills(root)) for rel, root in roots.items()}
+    return {rel: serialise(shared_joins(strokes_to_fills(root))) for rel, root in roots.items()}
 
 
 def main():

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The scene builder's rewrites draw what they replace: edges as fills (scenes/tools/edges.py)
-and gradients as bands (scenes/tools/bands.py). Each case below is drawn by the game both ways
+"""The scene builder's rewrites draw what they replace: edges as fills (scenes/tools/edges.py),
+gradients as bands (scenes/tools/bands.py) and round joins and caps said once on the root
+(scenes/tools/shared_joins.py). Each case below is drawn by the game both ways
 at two sizes and compared pixel by pixel, and the shapes a rewrite must leave alone (where it
 would show something else) come back unchanged.
 
@@ -22,6 +23,7 @@ except ImportError as e:  # Debian's python3-numpy and python3-pil
 
 from bands import gradients_as_bands  # noqa: E402
 from edges import as_fills, strokes_to_fills  # noqa: E402
+from shared_joins import SAID_ONCE, said_once, shared_joins  # noqa: E402
 from svgkit import El, serialise, svg_root  # noqa: E402
 
 EDGE = {"fill": "#3060c0", "stroke": "#f0c020"}
@@ -84,6 +86,19 @@ UNBANDED = ([El("rect", {**BOX, "fill": f"url(#{g})"}) for g in ("across", "clea
                El("rect", {**BOX, "fill": "url(#user)", "transform": "rotate(10)"}),
                El("rect", {**BOX, "fill": "url(#user)", "fill-opacity": "0.5"}),
                El("rect", {**BOX, "x": "-45", "width": "90", "fill": "url(#user)"})])
+# Open and closed outlines with every join and cap, given or left to the default, and shapes
+# with no stroke that still name them: each draws as before once the root joins and caps round.
+ZIGZAG = "M-40,20 L-20,-25 L0,20 L20,-25 L40,20"
+LINE = {"fill": "none", "stroke": "#f0c020", "stroke-width": "9"}
+JOINED = [El("path", {"d": ZIGZAG, **LINE, "stroke-linejoin": j, "stroke-linecap": c})
+          for j, c in (("round", "round"), ("miter", "butt"), ("bevel", "square"), ("round", "butt"))]
+JOINED += [El("path", {"d": ZIGZAG, **LINE}),
+           El("path", {"d": ZIGZAG + " Z", **LINE, "stroke-linejoin": "round", "stroke-linecap": "square"}),
+           El("path", {"d": "M-40,-10 L0,-30 L40,-10 M-30,25 L30,25", **LINE, "stroke-linecap": "round"}),
+           El("rect", {"x": "-40", "y": "-30", "width": "80", "height": "60", **EDGE, "stroke-width": "12",
+                       "stroke-linejoin": "round", "stroke-opacity": "0.6"}),
+           El("ellipse", {"rx": "40", "ry": "25", "fill": "#3060c0", "stroke-linejoin": "miter", "stroke-linecap": "square"}),
+           El("g", {"stroke": "#f0c020", "stroke-width": "9", "fill": "none"}, [El("path", {"d": ZIGZAG})])]
 SIZES = ["480x360", "1377x1033"]
 
 
@@ -114,12 +129,17 @@ def bands_everywhere(root):
     return root
 
 
+def joins_once(e):
+    return [said_once(e.copy())]
+
+
 # name, one shape rewritten, the whole file rewritten, what the rewritten shapes must lose, the
 # cases rewritten, the cases left alone, the columns of the grid, the largest difference of a
 # channel and the share of pixels that may differ by more than 16 (edges' anti-aliasing).
 REWRITES = [
     ("edges", as_fills, strokes_to_fills, "stroke", CONVERTED, KEPT, 3, 64, 0.002),
     ("bands", as_bands, bands_everywhere, "fill", BANDED, UNBANDED, 1, 3, 0),
+    ("joins", joins_once, shared_joins, "round", JOINED, [], 3, 0, 0),
 ]
 
 
@@ -144,6 +164,8 @@ def check(binary, folder, name, one, whole, lost, rewritten, kept, cols, most, s
             problems.append(f"{name}: {e.tag} {e.attrs} kept its stroke")
         if lost == "fill" and any(x.attrs.get("fill", "").startswith("url(") for x in one(e)):
             problems.append(f"{name}: {e.tag} {e.attrs} kept its gradient")
+        if lost == "round" and any("round" in (x.attrs.get(k) for k in SAID_ONCE) for x in one(e)):
+            problems.append(f"{name}: {e.tag} {e.attrs} still says its round join or cap")
     for size in SIZES:
         before = draw(binary, scene(rewritten, cols), size, folder, f"{name}_before")
         after = draw(binary, whole(scene(rewritten, cols)), size, folder, f"{name}_after")
