@@ -89,4 +89,30 @@ struct Matrix {
   friend bool operator==(const Matrix&, const Matrix&) = default;
 };
 
+// One coordinate of a cubic Bezier segment at parameter t.
+inline double cubicAt(double p0, double p1, double p2, double p3, double t) {
+  const double u = 1 - t;
+  return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+// The parameters in (0, 1) where that coordinate turns, into `out`; how many there are.
+inline int cubicTurns(double p0, double p1, double p2, double p3, double out[2]) {
+  const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
+  const double qa = a - 2 * b + c, qb = 2 * (b - a), qc = a;
+  int n = 0;
+  auto keep = [&](double t) {
+    if (t > 0 && t < 1) out[n++] = t;
+  };
+  if (std::abs(qa) < 1e-12) {
+    if (std::abs(qb) > 1e-12) keep(-qc / qb);
+    return n;
+  }
+  const double disc = qb * qb - 4 * qa * qc;
+  if (disc < 0) return 0;
+  const double root = std::sqrt(disc);
+  keep((-qb + root) / (2 * qa));
+  keep((-qb - root) / (2 * qa));
+  return n;
+}
+
 }  // namespace platform

@@ -59,35 +59,6 @@ void NullCanvas::strokePath(const PathData& path, const Matrix& matrix, const St
   calls_.push_back(call);
 }
 
-namespace {
-
-double cubicAt(double p0, double p1, double p2, double p3, double t) {
-  const double u = 1 - t;
-  return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-}
-
-// Parameters in (0, 1) where one coordinate of a cubic turns.
-int cubicExtremes(double p0, double p1, double p2, double p3, double out[2]) {
-  const double a = p1 - p0, b = p2 - p1, c = p3 - p2;
-  const double qa = a - 2 * b + c, qb = 2 * (b - a), qc = a;
-  int n = 0;
-  auto keep = [&](double t) {
-    if (t > 0 && t < 1) out[n++] = t;
-  };
-  if (std::abs(qa) < 1e-12) {
-    if (std::abs(qb) > 1e-12) keep(-qc / qb);
-    return n;
-  }
-  const double disc = qb * qb - 4 * qa * qc;
-  if (disc < 0) return 0;
-  const double root = std::sqrt(disc);
-  keep((-qb + root) / (2 * qa));
-  keep((-qb - root) / (2 * qa));
-  return n;
-}
-
-}  // namespace
-
 bool usableMatrix(const Matrix& m) {
   const double det = m.determinant();
   // The inverse too: Cairo inverts every matrix it is given.
@@ -125,8 +96,8 @@ Rect pathBounds(const PathData& path) {
       box.add(to);
       double ts[2];
       for (const bool alongX : {true, false}) {
-        const int n = alongX ? cubicExtremes(from.x, c1.x, c2.x, to.x, ts)
-                             : cubicExtremes(from.y, c1.y, c2.y, to.y, ts);
+        const int n = alongX ? cubicTurns(from.x, c1.x, c2.x, to.x, ts)
+                             : cubicTurns(from.y, c1.y, c2.y, to.y, ts);
         for (int i = 0; i < n; ++i) {
           box.add(Point{cubicAt(from.x, c1.x, c2.x, to.x, ts[i]),
                         cubicAt(from.y, c1.y, c2.y, to.y, ts[i])});

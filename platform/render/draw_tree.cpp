@@ -176,10 +176,23 @@ std::vector<Pass> passesFor(const std::vector<Rect>& boxes, bool wholeRows) {
   return merged;
 }
 
+// Where each root hides everything drawn before it (nullopt: nowhere), found once per draw.
+using Covers = std::vector<std::optional<Rect>>;
+
+Covers coversOf(const std::vector<DrawRoot>& roots) {
+  Covers covers(roots.size());
+  // Nothing lies below the first root: its cover would hide nothing.
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    const DrawRoot& r = roots[i];
+    covers[i] = opaqueCover(*r.node, r.parentMatrix * r.node->localMatrix());
+  }
+  return covers;
+}
+
 // The roots into `canvas` inside `clip` (everywhere without one), over the background or over
 // transparency. What a root with an opaque cover over the whole area hides (an advert over the
 // game) is not drawn at all.
-void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots,
+void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& covers,
               const std::optional<Color>& background, const ClipBoxes* clip) {
   if (clip) {
     canvas.setClip(clip->boxes);
@@ -194,9 +207,7 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots,
   const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
   std::size_t first = 0;
   for (std::size_t i = roots.size(); i-- > 0;) {
-    const DrawRoot& r = roots[i];
-    if (!r.node->visible()) continue;
-    const auto cover = opaqueCover(*r.node, r.parentMatrix * r.node->localMatrix());
+    const std::optional<Rect>& cover = covers[i];
     if (cover && cover->left <= area.left && cover->top <= area.top && cover->right >= area.right &&
         cover->bottom >= area.bottom) {
       first = i;
@@ -213,6 +224,7 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots,
 struct PassTask {
   Canvas* canvas;
   const std::vector<DrawRoot>* roots;
+  std::shared_ptr<const Covers> covers;
   std::optional<Color> background;
   std::vector<Rect> boxes;  // empty: the whole canvas
   int top = 0, bottom = 0;
@@ -231,9 +243,11 @@ struct BandJob {
 void drawBand(const BandJob& job) {
   const PassTask& pass = *job.pass;
   if (!job.canvas) {
-    if (pass.boxes.empty()) return drawTree(*pass.canvas, *pass.roots, pass.background, nullptr);
+    if (pass.boxes.empty()) {
+      return drawTree(*pass.canvas, *pass.roots, *pass.covers, pass.background, nullptr);
+    }
     const ClipBoxes clip(pass.boxes);
-    return drawTree(*pass.canvas, *pass.roots, pass.background, &clip);
+    return drawTree(*pass.canvas, *pass.roots, *pass.covers, pass.background, &clip);
   }
   const Rect rows = Rect::of(0, job.top, pass.canvas->width(), job.bottom);
   std::vector<Rect> inBand;
@@ -249,7 +263,7 @@ void drawBand(const BandJob& job) {
   // Even a band of a whole canvas is drawn through its clip: Cairo samples the rows at a
   // surface's edge otherwise than inside it, and the clip's scratch reaches past the band.
   const ClipBoxes clip(std::move(inBand));
-  drawTree(*job.canvas, *pass.roots, pass.background, &clip);
+  drawTree(*job.canvas, *pass.roots, *pass.covers, pass.background, &clip);
 }
 
 // All the passes at once: each cut into bands by its share of the whole cost, so that the bands
@@ -300,15 +314,16 @@ void drawPasses(std::vector<PassTask>& passes) {
 void addPasses(Canvas& canvas, const std::vector<DrawRoot>& roots,
                const std::optional<Color>& background, const std::vector<Rect>* boxes,
                std::vector<PassTask>& out) {
+  const auto covers = std::make_shared<const Covers>(coversOf(roots));
   if (!boxes) {
-    out.push_back({&canvas, &roots, background, {}, 0, canvas.height(), {}, 0});
+    out.push_back({&canvas, &roots, covers, background, {}, 0, canvas.height(), {}, 0});
     return;
   }
   for (Pass& pass : passesFor(*boxes, canvas.drawsWholeRows())) {
     const int top = std::max(0, static_cast<int>(std::floor(pass.top)));
     const int bottom = std::min(canvas.height(), static_cast<int>(std::ceil(pass.bottom)));
     if (bottom <= top) continue;
-    out.push_back({&canvas, &roots, background, std::move(pass.boxes), top, bottom, {}, 0});
+    out.push_back({&canvas, &roots, covers, background, std::move(pass.boxes), top, bottom, {}, 0});
   }
 }
 

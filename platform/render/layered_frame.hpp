@@ -42,11 +42,12 @@ class LayeredFrame {
   struct Layer {
     const Node* node = nullptr;
     std::unique_ptr<Canvas> image;
-    Rect extent;                // the image's place in surface pixels
-    std::vector<Rect> redraw;   // this frame's boxes to draw again, in the image's pixels
-    std::optional<Rect> cover;  // where it hides everything below, surface pixels
-    bool hidden = false;        // wholly under a cover above it
-    bool stale = false;         // its image is not drawn yet
+    Rect extent;                        // the image's place in surface pixels
+    std::vector<Rect> redraw;           // this frame's boxes to draw again, in the image's pixels
+    std::optional<Rect> cover;          // where it hides everything below, surface pixels
+    std::optional<Matrix> coverMatrix;  // the node's units to surface pixels `cover` holds for
+    bool hidden = false;                // wholly under a cover above it
+    bool stale = false;                 // its image is not drawn yet
   };
   // An image of that size: a spare one, else a new one.
   std::unique_ptr<Canvas> takeImage(Canvas& target, int width, int height);

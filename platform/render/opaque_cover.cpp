@@ -1,63 +1,117 @@
-// Opaque covers: only the first shape drawn inside a child can prove it hides what lies below,
-// and only when it is a plain rectangle painted without any transparency.
+// Opaque covers: the subtree walked as drawing walks it, each opaque fill under a matrix along
+// the axes giving its filled boxes in whole pixels, and those that meet or overlap joined.
 #include "platform/render/opaque_cover.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
+#include "platform/render/canvas.hpp"
+#include "platform/render/filled_boxes.hpp"
 
 namespace platform {
 
 namespace {
 
-bool opaque(const Paint& paint) {
+// An edge this close to a pixel line lies on it: the backends round it there (Cairo to the
+// nearest 1/256 of a pixel), unless a curve's turn sets it.
+constexpr double kOnPixelLine = 1.0 / 1024;
+// How far a backend's edge may pass ours elsewhere, in surface pixels: a flattened curve's
+// points rounded twice, an end of a curve near the edge: a margin with room to spare.
+constexpr double kMargin = 1.0 / 32;
+
+bool opaque(const Paint& paint, const PathData& path) {
   if (paint.opacity < 1) return false;
   if (paint.kind == Paint::Kind::Solid) return true;
   if (paint.kind != Paint::Kind::Gradient || !paint.gradient) return false;
-  if (paint.gradient->stops.empty()) return false;
   for (const GradientStop& stop : paint.gradient->stops) {
     if (stop.opacity < 1) return false;
   }
-  return true;
+  // A gradient that cannot be placed is not drawn at all.
+  return placeGradient(*paint.gradient, path).has_value();
 }
 
-// One closed run of straight lines along the edges of its own box.
-bool isRectangle(const PathData& path) {
-  if (path.verbs.empty() || path.verbs.front() != PathVerb::MoveTo) return false;
-  for (std::size_t i = 1; i < path.verbs.size(); ++i) {
-    if (path.verbs[i] == PathVerb::LineTo) continue;
-    if (path.verbs[i] == PathVerb::Close && i + 1 == path.verbs.size()) continue;
-    return false;
-  }
-  if (path.points.size() < 4) return false;
-  const Rect box = path.controlBounds();
-  for (std::size_t i = 0; i < path.points.size(); ++i) {
-    const Point& a = path.points[i];
-    const Point& b = path.points[(i + 1) % path.points.size()];
-    if (a.x != box.left && a.x != box.right) return false;
-    if (a.y != box.top && a.y != box.bottom) return false;
-    if (a.x != b.x && a.y != b.y) return false;  // a diagonal
-  }
-  return true;
+// The first pixel line at or after `v` (a box's left or top edge), and the last one at or
+// before it (its right or bottom edge): the whole pixels inside.
+double lineAfter(double v, bool curved) {
+  const double near = std::round(v);
+  if (!curved && std::abs(v - near) < kOnPixelLine) return near;
+  return std::ceil(v + kMargin);
 }
+double lineBefore(double v, bool curved) {
+  const double near = std::round(v);
+  if (!curved && std::abs(v - near) < kOnPixelLine) return near;
+  return std::floor(v - kMargin);
+}
+
+double area(const Rect& r) {
+  return r.width() * r.height();
+}
+
+// One box that `a` and `b` paint together: their union where it is a box (sharing columns and
+// meeting in rows, or the other way round), else the larger of them.
+Rect join(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  Rect best = area(b) > area(a) ? b : a;
+  auto consider = [&](const Rect& r) {
+    if (area(r) > area(best)) best = r;
+  };
+  for (const auto& [wide, narrow] : {std::pair{a, b}, std::pair{b, a}}) {
+    if (wide.left <= narrow.left && wide.right >= narrow.right && wide.top <= narrow.bottom &&
+        wide.bottom >= narrow.top) {
+      consider(Rect::of(narrow.left, std::min(a.top, b.top), narrow.right,
+                        std::max(a.bottom, b.bottom)));
+    }
+    if (wide.top <= narrow.top && wide.bottom >= narrow.bottom && wide.left <= narrow.right &&
+        wide.right >= narrow.left) {
+      consider(Rect::of(std::min(a.left, b.left), narrow.top, std::max(a.right, b.right),
+                        narrow.bottom));
+    }
+  }
+  return best;
+}
+
+struct CoverWalk {
+  Rect cover;  // whole surface pixels
+
+  void shape(const Shape& shape, const Matrix& m) {
+    if (shape.path.empty() || !shape.fill.visible() || !opaque(shape.fill, shape.path)) return;
+    if (m.b != 0 || m.c != 0) return;  // turned: its edges no longer along the axes
+    for (const FilledBox& filled : filledBoxes(shape.path)) {
+      const Rect r = m.apply(filled.box);
+      // A mirrored matrix swaps the edges.
+      const bool curvedLeft = m.a < 0 ? filled.curvedRight : filled.curvedLeft;
+      const bool curvedRight = m.a < 0 ? filled.curvedLeft : filled.curvedRight;
+      const bool curvedTop = m.d < 0 ? filled.curvedBottom : filled.curvedTop;
+      const bool curvedBottom = m.d < 0 ? filled.curvedTop : filled.curvedBottom;
+      const Rect pixels =
+          Rect::of(lineAfter(r.left, curvedLeft), lineAfter(r.top, curvedTop),
+                   lineBefore(r.right, curvedRight), lineBefore(r.bottom, curvedBottom));
+      if (pixels.width() > 0 && pixels.height() > 0) cover = join(cover, pixels);
+    }
+  }
+
+  // As the tree walk draws: shown nodes, one frame per clip, one state per button.
+  void walk(const Node& node, const Matrix& m) {
+    if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;
+    if (const Shape* s = node.shape()) shape(*s, m);
+    if (!node.isGroup()) return;
+    for (const auto& child : node.children()) {
+      if (child->visible() && childDrawn(node, *child)) walk(*child, m * child->localMatrix());
+    }
+  }
+};
 
 }  // namespace
 
-std::optional<Rect> opaqueCover(const Node& node, const Matrix& m) {
-  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return std::nullopt;
-  if (const Shape* shape = node.shape()) {
-    if (!shape->fill.visible() || !opaque(shape->fill) || !isRectangle(shape->path)) {
-      return std::nullopt;
-    }
-    if (m.b != 0 || m.c != 0) return std::nullopt;  // turned: no longer along the axes
-    return m.apply(shape->path.controlBounds());
-  }
-  for (const auto& child : node.children()) {
-    if (!child->visible() || !childDrawn(node, *child)) continue;
-    return opaqueCover(*child, m * child->localMatrix());
-  }
-  return std::nullopt;
+std::optional<Rect> opaqueCover(const Node& node, const Matrix& toSurface) {
+  if (!node.visible()) return std::nullopt;
+  CoverWalk w;
+  w.walk(node, toSurface);
+  if (w.cover.empty()) return std::nullopt;
+  return w.cover;
 }
 
 }  // namespace platform
