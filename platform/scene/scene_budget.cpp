@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_walk.hpp"
 #include "platform/scene/svg_lexer.hpp"
 
 namespace platform {
@@ -247,53 +248,51 @@ class Measure {
         crowd(top, bottom);
       }
     };
-    std::size_t p = 0;
-    Point current, start;
-    bool open = false;
-    auto closeOpen = [&] {
-      if (!fill || !open) return;
-      leg(current, start, true);
-      out.closes += 1;
-    };
-    for (const PathVerb verb : path.verbs) {
-      switch (verb) {
-        case PathVerb::MoveTo:
-          if (p >= path.points.size()) break;
-          closeOpen();
-          open = false;
-          current = start = m.apply(path.points[p++]);
-          break;
-        case PathVerb::LineTo: {
-          if (p >= path.points.size()) break;
-          const Point next = m.apply(path.points[p++]);
-          leg(current, next, false);
-          current = next;
-          out.segments += 1;
-          open = true;
-          break;
-        }
-        case PathVerb::CubicTo: {
-          if (p + 3 > path.points.size()) break;
-          const Point c1 = m.apply(path.points[p]), c2 = m.apply(path.points[p + 1]),
-                      end = m.apply(path.points[p + 2]);
-          p += 3;
-          leg(current, c1, false);
-          leg(c1, c2, false);
-          leg(c2, end, false);
-          out.segments += cubicPieces(current, c1, c2, end);
-          current = end;
-          open = true;
-          break;
-        }
-        case PathVerb::Close:
-          leg(current, start, false);
-          current = start;
-          out.segments += 1;
-          open = false;
-          break;
+    // The segments drawing walks: a path cut short ends where the walk stops, as it does for
+    // the backends.
+    struct Legs {
+      const Matrix& m;
+      decltype(leg)& legOf;
+      Outlines& out;
+      bool fills;
+      Point current, start;
+      bool open = false;
+      void moveTo(Point to) {
+        closeOpen();
+        open = false;
+        current = start = m.apply(to);
       }
-    }
-    closeOpen();
+      void lineTo(Point, Point to) {
+        const Point next = m.apply(to);
+        legOf(current, next, false);
+        current = next;
+        out.segments += 1;
+        open = true;
+      }
+      void cubicTo(Point, Point c1, Point c2, Point to) {
+        const Point a = m.apply(c1), b = m.apply(c2), end = m.apply(to);
+        legOf(current, a, false);
+        legOf(a, b, false);
+        legOf(b, end, false);
+        out.segments += cubicPieces(current, a, b, end);
+        current = end;
+        open = true;
+      }
+      void close(Point, Point) {
+        legOf(current, start, false);
+        current = start;
+        out.segments += 1;
+        open = false;
+      }
+      // A fill closes every subpath itself.
+      void closeOpen() {
+        if (!fills || !open) return;
+        legOf(current, start, true);
+        out.closes += 1;
+      }
+    } legs{m, leg, out, fill, {}, {}};
+    walkPath(path, legs);
+    legs.closeOpen();
     int crossing = 0;
     for (int row = first; row < last; ++row) {
       crossing += rowEdges_[row];
