@@ -34,7 +34,8 @@ bool FrameInPieces::drawNext(platform::Stage& stage) {
     if (first) stage.markDrawn();
     from_ = piece.found() ? piece.next() : std::nullopt;
     whole_ = !from_;
-    return false;
+    // A light last piece is shown in its own task: a frame less to wait.
+    if (!whole_ || !piece.found() || piece.spent() >= kPieceCost / 2) return false;
   }
   // What changed while the pieces were drawn is drawn again at the back, then all of it shown.
   if (stage.dirty()) {

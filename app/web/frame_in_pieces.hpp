@@ -32,7 +32,8 @@ class FrameInPieces {
   void cancel() { active_ = false; }  // the canvas changed size: drawn at once instead
   bool active() const { return active_; }
 
-  // The next piece at the back, or once all are drawn the whole frame onto the page: true then.
+  // The next piece at the back, or once all are drawn the whole frame onto the page (with the
+  // last piece when that one was light): true then.
   // The stage is marked drawn after the first piece: what changes from there on is drawn again
   // at the back before the frame is shown.
   bool drawNext(platform::Stage& stage);

@@ -9,6 +9,7 @@ namespace app {
 
 bool FramePace::beginFrame() {
   sliceEnd_ = emscripten_get_now() + kSliceMs;
+  unlooked_ = 0;
   if (!waiting_) return false;
   auto piece = std::move(waiting_);
   waiting_ = nullptr;
@@ -17,6 +18,8 @@ bool FramePace::beginFrame() {
 }
 
 bool FramePace::moreTime() {
+  if (++unlooked_ < kStepsPerLook) return true;
+  unlooked_ = 0;
   return emscripten_get_now() < sliceEnd_;
 }
 

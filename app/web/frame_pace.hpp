@@ -14,6 +14,10 @@ class FramePace final : public platform::ReadPace {
   // Short enough that a frame with a piece of a read in it stays well under 100 ms on a slow
   // phone, long enough that a scene reads in a few frames.
   static constexpr double kSliceMs = 30;
+  // The clock is a trip out to the page (a fifth of a read's time on the throttled phone when
+  // it was read after every step): it is read every few steps, a step being an element of the
+  // file, some tens of microseconds there.
+  static constexpr int kStepsPerLook = 8;
 
   // At the start of each frame: a new slice, and the piece of a read that waited for it runs.
   // True when one ran.
@@ -24,6 +28,7 @@ class FramePace final : public platform::ReadPace {
 
  private:
   double sliceEnd_ = 0;
+  int unlooked_ = 0;  // steps since the clock was read
   std::function<void()> waiting_;
 };
 

@@ -11,7 +11,7 @@ void tellPage(PageEvent event) {
   dressup_page_status(static_cast<int>(event));
 }
 
-void SceneWatch::afterFrame(bool loading, bool hasScene, bool drew) {
+void SceneWatch::follow(bool loading, bool hasScene, bool drew) {
   if (loading && !told_) {
     told_ = true;
     awaitingDraw_ = false;

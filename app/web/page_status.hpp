@@ -18,11 +18,13 @@ void tellPage(PageEvent event);
 class SceneWatch {
  public:
   // Whether fetched bytes may be read now. Not while a load is under way that the page has not
-  // been told of: its sign must be on screen before a read that may keep a slow phone busy.
+  // been told of: its sign must be on its way to the screen before a read that may keep a slow
+  // phone busy.
   bool mayRead(bool loading) const { return !loading || told_; }
-  // After each frame: whether a load is under way, whether a scene is in the container, and
-  // whether this frame drew.
-  void afterFrame(bool loading, bool hasScene, bool drew);
+  // After each frame and each pointer event (a tap that starts a load tells the page at once,
+  // so the read may begin in the next frame): whether a load is under way, whether a scene is
+  // in the container, and whether a frame drew.
+  void follow(bool loading, bool hasScene, bool drew);
 
  private:
   bool told_ = false;          // the page knows of the load under way

@@ -3,9 +3,10 @@
 // first frames of a scene), only the tests use it.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <optional>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/canvas.hpp"
@@ -49,12 +50,13 @@ class PieceCanvas final : public platform::Canvas {
   }
 
   bool found() const { return started_; }  // the piece's first draw was met in the walk
+  double spent() const { return spent_; }  // of the budget, by the draws passed on
   // Where the next piece begins; none when the walk ended within this one.
   const std::optional<DrawMark>& next() const { return next_; }
 
  private:
   bool take(const platform::PathData& path, const platform::Matrix& matrix, bool stroke) {
-    const DrawMark mark{&path, stroke, repeats_[{&path, stroke}]++};
+    const DrawMark mark{&path, stroke, repeats_[DrawKey{&path, stroke}]++};
     if (!started_) {
       if (mark != *from_) return false;
       started_ = true;
@@ -82,7 +84,20 @@ class PieceCanvas final : public platform::Canvas {
   bool started_;
   double spent_ = 0;
   std::optional<DrawMark> next_;
-  std::map<std::pair<const platform::PathData*, bool>, int> repeats_;
+  // Draws of each path and kind so far in this walk: a hash map, as it takes every draw of
+  // every piece's walk (an ordered map was a few ms of a switch on the throttled phone).
+  struct DrawKey {
+    const platform::PathData* path;
+    bool stroke;
+    friend bool operator==(const DrawKey&, const DrawKey&) = default;
+  };
+  struct DrawKeyHash {
+    std::size_t operator()(const DrawKey& k) const {
+      return std::hash<const void*>{}(k.path) * 2 + (k.stroke ? 1 : 0);
+    }
+  };
+  using Repeats = std::unordered_map<DrawKey, int, DrawKeyHash>;
+  Repeats repeats_ = Repeats(2048);
 };
 
 }  // namespace app

@@ -98,7 +98,7 @@ class WebGame {
       loadSince_ = nowMs;
     }
     const bool drew = !arrived && !holding(nowMs) && draw();
-    watch_.afterFrame(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
+    watch_.follow(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
   }
 
   void pointer(int phase, double x, double y) {
@@ -122,6 +122,7 @@ class WebGame {
         break;
     }
     app_->loop().runPending();
+    watch_.follow(app_->sceneLoading(), app_->sceneRoot() != nullptr, false);
   }
 
   // Files are read at the start of a frame; only the outer scene comes before the first one.
