@@ -16,9 +16,11 @@ mergeInto(LibraryManager.library, {
     height: 0,
     cssWidth: 0,
     cssHeight: 0,
-    // Sound: the context is made on the first touch; until then voices wait.
+    // Sound: the context is made ahead when the page is idle, or on the first touch, which
+    // wakes it; until then voices wait.
     audio: null,
     master: null,
+    awake: false,
     volume: 1,
     sounds: {},   // sound name -> {bytes, leadIn, seconds}, checked by the C++ side
     decoded: {},  // sound name -> Promise of its AudioBuffer (or null)
@@ -28,7 +30,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  dressup_page_start__deps: ['$Web', '$wakeAudio', '$quietly'],
+  dressup_page_start__deps: ['$Web', '$wakeAudio', '$makeAudio', '$quietly'],
   dressup_page_start: function () {
     var canvas = Module['canvas'] || document.getElementById('game');
     Web.canvas = canvas;
@@ -139,11 +141,19 @@ mergeInto(LibraryManager.library, {
     // A hidden page plays no sound; coming back (or back from the page cache) resumes it. Where
     // the browser allows no resume outside a touch, the next touch resumes it.
     document.addEventListener('visibilitychange', function () {
-      if (!Web.audio) return;
+      if (!Web.awake) return;
       if (document.hidden) quietly(Web.audio.suspend()); else quietly(Web.audio.resume());
     });
     window.addEventListener('pageshow', function () {
-      if (Web.audio && !document.hidden) quietly(Web.audio.resume());
+      if (Web.awake && !document.hidden) quietly(Web.audio.resume());
+    });
+    // Making the context took some 60 ms of the first tap's task on the throttled phone: where
+    // the browser says when it is idle, it is made ahead, once the start scene is on screen (not
+    // before: it would hold up the first doll).
+    window.addEventListener('dressupstatus', function drawn(e) {
+      if (e.detail !== 'drawn') return;
+      window.removeEventListener('dressupstatus', drawn);
+      if (window.requestIdleCallback) requestIdleCallback(makeAudio, {timeout: 1000});
     });
     fitCanvas();
     function frame(now) {
@@ -332,18 +342,27 @@ mergeInto(LibraryManager.library, {
     ctx.stroke(path);
   },
 
-  // Sound. Browsers start audio only inside a user gesture: the first touch makes the context
-  // and plays a moment of silence in it (older Safari unlocks only so); later touches resume it
-  // when the system suspended or interrupted it.
-  $wakeAudio__deps: ['$Web', '$startVoice', '$quietly'],
+  // Sound. Browsers start audio only inside a user gesture: the first touch wakes the context
+  // (made now if it was not made ahead), plays a moment of silence in it (older Safari unlocks
+  // only so) and starts the voices that waited; later touches resume it when the system
+  // suspended or interrupted it.
+  $makeAudio__deps: ['$Web'],
+  $makeAudio: function () {
+    if (Web.audio) return;
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
+    try { Web.audio = new Ctx(); } catch (e) { return; }
+    Web.master = Web.audio.createGain();
+    Web.master.gain.value = Web.volume;
+    Web.master.connect(Web.audio.destination);
+  },
+
+  $wakeAudio__deps: ['$Web', '$makeAudio', '$startVoice', '$quietly'],
   $wakeAudio: function () {
-    if (!Web.audio) {
-      var Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) return;
-      try { Web.audio = new Ctx(); } catch (e) { return; }
-      Web.master = Web.audio.createGain();
-      Web.master.gain.value = Web.volume;
-      Web.master.connect(Web.audio.destination);
+    makeAudio();
+    if (!Web.audio) return;
+    if (!Web.awake) {
+      Web.awake = true;
       var silence = Web.audio.createBufferSource();
       silence.buffer = Web.audio.createBuffer(1, 1, Web.audio.sampleRate);
       silence.connect(Web.audio.destination);
@@ -374,7 +393,7 @@ mergeInto(LibraryManager.library, {
   $startVoice__deps: ['$Web', '$soundBuffer'],
   $startVoice: function (voice) {
     var v = Web.voices[voice];
-    if (!v || v.started || !Web.audio) return;
+    if (!v || v.started || !Web.awake) return;
     v.started = true;
     var shape = Web.sounds[v.name];
     soundBuffer(v.name).then(function (buffer) {
