@@ -26,7 +26,9 @@ def outputs():
     roots = {f"{t['scene']}.svg": DollScene(parts, t).build() for t in DOLLS}
     roots["menu.svg"] = build_menu(parts, DOLLS)
     roots["ads/house.svg"] = build_house_ad(parts, DOLLS)
-    return {rel: serialise(shared_joins(strokes_to_fills(root))) for rel, root in roots.items()}
+    # Paths' offsets are many curves: worth their bytes in the menu, read once at the start and
+    # drawn in every frame, but not in a doll scene, read at every switch.
+    return {rel: serialise(shared_joins(strokes_to_fills(root, paths=rel == "menu.svg"))) for rel, root in roots.items()}
 
 
 def main():

@@ -41,9 +41,21 @@ CONVERTED = [
     El("ellipse", {"cx": "0", "cy": "0", "rx": "40", "ry": "28", **EDGE, "stroke-width": "1.5",
                    "transform": "rotate(30)"}),
 ]
+# Closed paths with round joins, drawn small as on a card: corners that open and corners that
+# close on each side, curves, two tips, a stroke in the fill's own colour (one fill then).
+ROUND = {**EDGE, "stroke-width": "12", "stroke-linejoin": "round", "transform": "scale(0.4)"}
+LIPS = "M-110,0 Q0,70 110,0 Q0,130 -110,0 Z"
+CONVERTED += [
+    El("path", {"d": "M-110,-90 L110,-90 L110,90 L0,10 L-110,90 Z", **ROUND}),
+    El("path", {"d": "M0,-100 C70,-100 120,-40 110,0 C100,60 50,100 0,100 C-60,100 -110,50 -110,0 "
+                     "C-110,-50 -70,-100 0,-100 Z", **ROUND}),
+    El("path", {"d": LIPS, **ROUND}),
+    El("path", {"d": LIPS, **ROUND, "fill": EDGE["stroke"]}),
+]
 # Shapes two fills cannot draw exactly: see-through or missing fills, gradient or see-through
 # strokes, a thick stroke on a flat ellipse, strokes wider than their shape, unequal corner
-# radii (given so, or made so by the rect's own size), paths.
+# radii (given so, or made so by the rect's own size), paths with mitred joins or one of those
+# below.
 KEPT = [
     El("circle", {"r": "40", "fill": "#3060c0", "fill-opacity": "0.5", "stroke": "#f0c020", "stroke-width": "8"}),
     El("circle", {"r": "40", "fill": "none", "stroke": "#f0c020", "stroke-width": "8"}),
@@ -57,6 +69,11 @@ KEPT = [
     El("rect", {"width": "90", "height": "60", "rx": "10", "ry": "20", **EDGE, "stroke-width": "6"}),
     El("rect", {"x": "-45", "y": "-30", "width": "90", "height": "60", "ry": "60", **EDGE, "stroke-width": "6"}),
     El("path", {"d": "M0,0 L40,0 L0,40 Z", **EDGE, "stroke-width": "6"}),
+    # paths: open, drawn full size, thinner than its stroke, see-through
+    El("path", {"d": "M-110,0 C-40,-80 40,-80 110,0", **ROUND}),
+    El("path", {"d": "M-40,-30 L40,-30 L0,30 Z", **{**ROUND, "transform": "scale(1)"}}),
+    El("path", {"d": "M-110,0 L110,0 L110,8 L-110,8 Z", **ROUND}),
+    El("path", {"d": LIPS, **ROUND, "fill-opacity": "0.5"}),
 ]
 
 # Twice as steep as the art's gradients get (half a level a unit; steeper where padded): the
