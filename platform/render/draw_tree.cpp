@@ -10,6 +10,7 @@
 #include "platform/node.hpp"
 #include "platform/render/band_pool.hpp"
 #include "platform/render/band_split.hpp"
+#include "platform/render/layer_plan.hpp"
 #include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
@@ -35,9 +36,27 @@ struct ClipBoxes {
   }
 };
 
+// What roots drawn later paint over without any transparency, inside the area drawn: a shape
+// wholly under one of them would be painted over, so it is not drawn at all.
+struct Hidden {
+  Rect area;
+  std::vector<Rect> covers;
+
+  bool hides(const Rect& box) const {
+    const Rect seen = box.intersection(area);
+    if (seen.empty()) return false;
+    return std::any_of(covers.begin(), covers.end(), [&](const Rect& c) {
+      return c.left <= seen.left && c.top <= seen.top && c.right >= seen.right &&
+             c.bottom >= seen.bottom;
+    });
+  }
+};
+
 void drawShape(Canvas& canvas, const Shape& shape, const Matrix& m, const Tint& tint,
-               const ClipBoxes* clip) {
-  if (clip && !clip->meets(m.apply(shape.bounds).outset(1))) return;
+               const ClipBoxes* clip, const Hidden* hidden) {
+  const Rect box = m.apply(shape.bounds).outset(1);
+  if (clip && !clip->meets(box)) return;
+  if (hidden && hidden->hides(box)) return;
   if (shape.path.empty()) return;
   if (shape.fill.visible()) {
     canvas.fillPath(shape.path, m, tintPaint(shape.fill, tint, &shape.path.prepared),
@@ -51,16 +70,16 @@ void drawShape(Canvas& canvas, const Shape& shape, const Matrix& m, const Tint& 
 }
 
 void walk(Canvas& canvas, const Node& node, const Matrix& parentMatrix, const Tint& parentTint,
-          const ClipBoxes* clip) {
+          const ClipBoxes* clip, const Hidden* hidden = nullptr) {
   if (!node.visible()) return;
   const Matrix m = parentMatrix * node.localMatrix();
   if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;  // nothing to see
   const Tint tint = parentTint + node.tint();
-  if (const Shape* shape = node.shape()) drawShape(canvas, *shape, m, tint, clip);
+  if (const Shape* shape = node.shape()) drawShape(canvas, *shape, m, tint, clip, hidden);
   if (!node.isGroup()) return;
 
   for (const auto& child : node.children()) {
-    if (childDrawn(node, *child)) walk(canvas, *child, m, tint, clip);
+    if (childDrawn(node, *child)) walk(canvas, *child, m, tint, clip, hidden);
   }
 }
 
@@ -214,8 +233,15 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& 
       break;
     }
   }
+  // Each root under the covers of those above it that reach into the area.
+  std::vector<Hidden> under(roots.size(), Hidden{area, {}});
+  for (std::size_t i = roots.size(); i-- > first + 1;) {
+    under[i - 1].covers = under[i].covers;
+    if (covers[i] && covers[i]->intersects(area)) under[i - 1].covers.push_back(*covers[i]);
+  }
   for (std::size_t i = first; i < roots.size(); ++i) {
-    walk(canvas, *roots[i].node, roots[i].parentMatrix, roots[i].tint, clip);
+    const Hidden* hidden = under[i].covers.empty() ? nullptr : &under[i];
+    walk(canvas, *roots[i].node, roots[i].parentMatrix, roots[i].tint, clip, hidden);
   }
   canvas.setClip(std::nullopt);
 }
@@ -327,12 +353,11 @@ void addPasses(Canvas& canvas, const std::vector<DrawRoot>& roots,
   }
 }
 
+// The stage as its layers: a layer hidden under one above it is then left out where it is, and
+// so is each shape wholly under a later layer's cover.
 std::vector<DrawRoot> stageRoots(const Stage& stage) {
   std::vector<DrawRoot> roots;
-  if (!stage.visible()) return roots;
-  // The stage's own place is the window mapping; its children hang from it.
-  const Matrix base = stage.designToWindow();
-  for (const auto& child : stage.children()) roots.push_back({child.get(), base, stage.tint()});
+  for (const PlannedLayer& layer : planLayers(stage).layers) roots.push_back(layer.root);
   return roots;
 }
 

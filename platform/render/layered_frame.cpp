@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/render/band_pool.hpp"
 #include "platform/render/draw_tree.hpp"
+#include "platform/render/layer_plan.hpp"
 #include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
@@ -23,37 +23,6 @@ constexpr int kMinCompositeRows = 96;
 
 std::size_t imageBytes(const Canvas& image) {
   return static_cast<std::size_t>(image.width()) * image.height() * 4;
-}
-
-struct Planned {
-  DrawRoot root;
-  Rect drawn;  // surface pixels
-};
-
-bool hostsScene(const Node& node) {
-  for (const auto& child : node.children()) {
-    if (child->rootClass() || hostsScene(*child)) return true;
-  }
-  return false;
-}
-
-// The layer parents: the stage, and from a scene down to every scene it hosts, each node on the
-// way and the hosted scene's root. Their drawn children, in drawing order, are the layers.
-void plan(const Node& node, const Matrix& m, const Tint& tint, bool insideHost,
-          std::vector<const Node*>& parents, std::vector<Planned>& layers) {
-  parents.push_back(&node);
-  for (const auto& c : node.children()) {
-    const Node& child = *c;
-    if (!child.visible() || !childDrawn(node, child)) continue;
-    const Matrix cm = m * child.localMatrix();
-    if (!std::isfinite(cm.determinant()) || cm.determinant() == 0) continue;
-    const bool hosts = hostsScene(child);
-    if (hosts || (insideHost && child.rootClass())) {
-      plan(child, cm, tint + child.tint(), true, parents, layers);
-    } else {
-      layers.push_back({{&child, m, tint}, drawnBoundsUnder(child, cm)});
-    }
-  }
 }
 
 Rect wholePixels(const Rect& r, int margin) {
@@ -101,16 +70,12 @@ bool LayeredFrame::hasPendingWork() const {
 
 void LayeredFrame::finishPendingWork(const Stage& stage) {
   if (stage.dirty() || !hasPendingWork()) return;  // the next frame sees to it
-  std::vector<const Node*> parents;
-  std::vector<Planned> planned;
-  if (stage.visible()) {
-    plan(stage, stage.designToWindow(), stage.tint(), false, parents, planned);
-  }
+  const std::vector<PlannedLayer> planned = planLayers(stage).layers;
   std::vector<RootsDraw> draws;
   for (Layer& layer : layers_) {
     if (!layer.stale || !layer.image || layer.hidden) continue;
     auto p = std::find_if(planned.begin(), planned.end(),
-                          [&](const Planned& q) { return q.root.node == layer.node; });
+                          [&](const PlannedLayer& q) { return q.root.node == layer.node; });
     if (p == planned.end()) continue;
     DrawRoot root = p->root;
     root.parentMatrix =
@@ -155,11 +120,10 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
   const Matrix toWindow = stage.designToWindow();
 
   // This frame's layers, matched with last frame's by node.
-  std::vector<const Node*> parents;
-  std::vector<Planned> planned;
-  if (stage.visible()) plan(stage, toWindow, stage.tint(), false, parents, planned);
+  LayerPlan plan = planLayers(stage);
+  const std::vector<PlannedLayer>& planned = plan.layers;
   std::vector<Layer> layers;
-  for (const Planned& p : planned) {
+  for (const PlannedLayer& p : planned) {
     auto same = std::find_if(layers_.begin(), layers_.end(),
                              [&](const Layer& l) { return l.node == p.root.node && l.image; });
     Layer layer;
@@ -247,7 +211,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       if (!layer.redraw.empty()) layer.stale = true;
       layer.redraw.clear();
     }
-    stage.setLayerParents(std::move(parents));
+    stage.setLayerParents(std::move(plan.parents));
     return drawDamage(target, stage, background, full);
   }
 
@@ -313,7 +277,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       compose(*bands[b], rows);
     });
   }
-  stage.setLayerParents(std::move(parents));
+  stage.setLayerParents(std::move(plan.parents));
   return damage;
 }
 

@@ -38,6 +38,27 @@ platform::SceneDocument coverScene(const std::string& shapes) {
   return doc;
 }
 
+std::unique_ptr<Node> square(double l, double t, double r, double b) {
+  auto shape = std::make_shared<platform::Shape>();
+  shape->path.moveTo({l, t});
+  shape->path.lineTo({r, t});
+  shape->path.lineTo({r, b});
+  shape->path.lineTo({l, b});
+  shape->path.close();
+  shape->bounds = shape->path.controlBounds();
+  shape->fill.kind = platform::Paint::Kind::Solid;
+  auto node = std::make_unique<Node>(platform::NodeKind::Shape);
+  node->setShape(shape);
+  return node;
+}
+
+bool drawn(const platform::NullCanvas& canvas, const Node& node) {
+  for (const auto& call : canvas.calls()) {
+    if (call.path == &node.shape()->path) return true;
+  }
+  return false;
+}
+
 struct CoverCase {
   const char* what;
   const char* shapes;
@@ -113,25 +134,37 @@ TEST(OpaqueCover, WhatTheFillsPaintTogetherHidesWhatIsBelow) {
     platform::Stage stage;
     stage.setDesignSize(100, 100);
     stage.setWindowSize(100, 100);
-    auto below = std::make_unique<Node>(platform::NodeKind::Shape);
-    auto square = std::make_shared<platform::Shape>();
-    square->path.moveTo({10, 10});
-    square->path.lineTo({20, 10});
-    square->path.lineTo({20, 20});
-    square->path.close();
-    square->bounds = square->path.controlBounds();
-    square->fill.kind = platform::Paint::Kind::Solid;
-    below->setShape(square);
-    const platform::PathData* belowPath = &square->path;
-    stage.addChild(std::move(below));
+    Node& below = stage.addChild(square(0, 0, 100, 100));
     stage.addChild(std::move(doc.root));
 
     platform::NullCanvas canvas(100, 100);
     platform::drawStage(canvas, stage);
-    bool belowDrawn = false;
-    for (const auto& call : canvas.calls()) belowDrawn = belowDrawn || call.path == belowPath;
-    EXPECT_EQ(belowDrawn, !c.hidesAll) << c.what;
+    EXPECT_EQ(drawn(canvas, below), !c.hidesAll) << c.what;
   }
+}
+
+// A shape wholly under the cover of a child drawn later is left out; one that shows past it, or
+// that lies under a cover of its own child (painted after it), is drawn.
+TEST(OpaqueCover, ShapesWhollyUnderALaterCoverAreLeftOut) {
+  platform::Stage stage;
+  stage.setDesignSize(100, 100);
+  stage.setWindowSize(100, 100);
+  auto first = std::make_unique<Node>(platform::NodeKind::Clip);
+  const Node& inside = first->addChild(square(50, 20, 60, 30));
+  const Node& across = first->addChild(square(35, 20, 45, 30));
+  const Node& outside = first->addChild(square(5, 20, 15, 30));
+  stage.addChild(std::move(first));
+  auto second = std::make_unique<Node>(platform::NodeKind::Clip);
+  const Node& sameChild = second->addChild(square(70, 20, 80, 30));
+  second->addChild(square(40, 0, 100, 100));  // the cover
+  stage.addChild(std::move(second));
+
+  platform::NullCanvas canvas(100, 100);
+  platform::drawStage(canvas, stage);
+  EXPECT_FALSE(drawn(canvas, inside));
+  EXPECT_TRUE(drawn(canvas, across));
+  EXPECT_TRUE(drawn(canvas, outside));
+  EXPECT_TRUE(drawn(canvas, sameChild));
 }
 
 // Each case alone in a transparent image at sizes that put its edges between pixel lines: every
