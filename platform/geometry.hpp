@@ -28,6 +28,9 @@ struct Rect {
   bool contains(Point p) const {
     return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
   }
+  bool contains(const Rect& o) const {
+    return left <= o.left && top <= o.top && right >= o.right && bottom >= o.bottom;
+  }
   bool intersects(const Rect& o) const {
     return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom &&
            o.top <= bottom;

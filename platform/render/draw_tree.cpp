@@ -45,10 +45,8 @@ struct Hidden {
   bool hides(const Rect& box) const {
     const Rect seen = box.intersection(area);
     if (seen.empty()) return false;
-    return std::any_of(covers.begin(), covers.end(), [&](const Rect& c) {
-      return c.left <= seen.left && c.top <= seen.top && c.right >= seen.right &&
-             c.bottom >= seen.bottom;
-    });
+    return std::any_of(covers.begin(), covers.end(),
+                       [&](const Rect& c) { return c.contains(seen); });
   }
 };
 
@@ -227,8 +225,7 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& 
   std::size_t first = 0;
   for (std::size_t i = roots.size(); i-- > 0;) {
     const std::optional<Rect>& cover = covers[i];
-    if (cover && cover->left <= area.left && cover->top <= area.top && cover->right >= area.right &&
-        cover->bottom >= area.bottom) {
+    if (cover && cover->contains(area)) {
       first = i;
       break;
     }

@@ -30,11 +30,6 @@ Rect wholePixels(const Rect& r, int margin) {
                   std::ceil(r.right) + margin, std::ceil(r.bottom) + margin);
 }
 
-bool contains(const Rect& outer, const Rect& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
-
 bool hasArea(const Rect& r) {
   return !r.empty() && r.width() > 0 && r.height() > 0;
 }
@@ -164,7 +159,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       if (layer.image && (invalid || !changed.empty())) spares_.push_back(std::move(layer.image));
       continue;
     }
-    if (!layer.image || !contains(layer.extent, wanted) || invalid || layer.stale) {
+    if (!layer.image || !layer.extent.contains(wanted) || invalid || layer.stale) {
       // To be drawn whole, into an image with room to grow: later, when the game is idle.
       Rect extent = wanted;
       if (layer.image) extent.add(layer.extent);
@@ -235,8 +230,8 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     bool hidden = false;
     for (std::size_t i = layers_.size(); i-- > 0;) {
       const Layer& l = layers_[i];
-      if (l.image && !l.hidden && !l.stale && l.cover && contains(*l.cover, box) &&
-          contains(l.extent, box)) {
+      if (l.image && !l.hidden && !l.stale && l.cover && l.cover->contains(box) &&
+          l.extent.contains(box)) {
         first = i;
         hidden = true;
         break;

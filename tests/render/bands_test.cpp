@@ -97,7 +97,8 @@ TEST(Bands, DamageRedrawnTogetherChangesOnlyItsPixels) {
     for (int y = 0; y < 400; ++y) {
       for (int x = 0; x < 300; ++x) {
         bool inside = false;
-        for (const platform::Rect& r : boxes) inside = inside || r.contains({x + 0.5, y + 0.5});
+        for (const platform::Rect& r : boxes)
+          inside = inside || r.contains(platform::Point{x + 0.5, y + 0.5});
         const platform::Rgba got = kept.pixel(x, y), want = full.pixel(x, y);
         if (inside) {
           ASSERT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b),
