@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dressup/groups.hpp"
 #include "dressup/rig.hpp"
@@ -20,6 +22,15 @@ struct Runtime;
 namespace dressup {
 
 struct Strategy;
+
+// A view as the values it gives some nodes: their shown flags, then one node's x. A front end
+// may draw such a view ahead of the tap that brings it.
+struct ViewValues {
+  std::vector<std::pair<platform::Node*, bool>> shown;
+  platform::Node* moved = nullptr;
+  double x = 0;
+  friend bool operator==(const ViewValues&, const ViewValues&) = default;
+};
 
 class Vanity : public platform::RootClass {
  public:
@@ -66,6 +77,9 @@ class Vanity : public platform::RootClass {
   void plus();
   void forward();
   void back();
+  // What forward() sets, from the state now, and whether the done view shows.
+  ViewValues doneView() const;
+  bool doneViewShown() const;
   void _on_();
   void _stop_();
 

@@ -40,12 +40,24 @@ void Vanity::plus() {
   body.setScaleY(body.scaleY() + kZoomStep);
 }
 
+ViewValues Vanity::doneView() const {
+  ViewValues view;
+  view.shown.emplace_back(&rig_(F::Brder), false);
+  for (Family f : kEditingButtons) view.shown.emplace_back(&rig_(f), false);
+  view.shown.emplace_back(&rig_(F::BarForBack), true);
+  view.moved = &rig_(F::Body);
+  view.x = view.moved->x() + kDoneShift;
+  return view;
+}
+
+bool Vanity::doneViewShown() const {
+  return rig_(F::BarForBack).visible();
+}
+
 void Vanity::forward() {
-  rig_(F::Brder).setVisible(false);
-  for (Family f : kEditingButtons) rig_(f).setVisible(false);
-  rig_(F::BarForBack).setVisible(true);
-  platform::Node& body = rig_(F::Body);
-  body.setX(body.x() + kDoneShift);
+  const ViewValues view = doneView();
+  for (const auto& [node, shown] : view.shown) node->setVisible(shown);
+  view.moved->setX(view.x);
 }
 
 void Vanity::back() {

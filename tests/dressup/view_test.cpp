@@ -109,6 +109,23 @@ TEST(DoneView, HidesTheEditorAndComesBackTheSame) {
   EXPECT_FALSE(rt.node("brder/bang01").visible());
 }
 
+// The done view as values, for a front end that draws it ahead: the very state `ok` then gives.
+TEST(DoneView, ItsValuesAreWhatTheTapSets) {
+  DollRuntime rt;
+  ASSERT_TRUE(rt.load(Variant::A));
+  clickAll(rt, {"btns/plus"});
+  EXPECT_FALSE(rt.vanity().doneViewShown());
+  const dressup::ViewValues view = rt.vanity().doneView();
+  EXPECT_EQ(view.shown.size(), 20u);
+  EXPECT_EQ(view.moved, &rt.node("body"));
+  clickAll(rt, {"btns/ok"});
+  EXPECT_TRUE(rt.vanity().doneViewShown());
+  for (const auto& [node, shown] : view.shown) EXPECT_EQ(node->visible(), shown) << node->name();
+  EXPECT_EQ(rt.node("body").x(), view.x);
+  clickAll(rt, {"btns/for_back"});
+  EXPECT_FALSE(rt.vanity().doneViewShown());
+}
+
 TEST(Sound, MutingOutlivesTheSceneButTheButtonsStartOver) {
   DollRuntime rt;
   ASSERT_TRUE(rt.load(Variant::A));
