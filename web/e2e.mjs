@@ -33,6 +33,7 @@ const SWATCH_22 = [806, 188];     // brder/c_22: offsets (255, 0, 0)
 const ON_TOP = [450, 328];        // a flat area of the doll's top
 const SOUND = [134, 718];         // _on, shown while sound plays
 const DONE = [638, 612];          // btns/ok: the done view
+const BACK = [50, 82];            // btns/for_back: back from it
 const LAUNCHER_1 = [554, 718];    // reel1f
 const LAUNCHER_3 = [722, 718];    // reel3f
 const LAUNCHER_4 = [806, 718];    // reel4f
@@ -501,6 +502,73 @@ async function switchBack(driver, site) {
   await server.close();
 }
 
+// The done view drawn ahead while the player is idle: shown on the tap, it is the very frame a
+// full redraw gives, and the way back is drawn as before. The game's frames are run by the test
+// here, at a time before the last, so no tick moves a clip, and the frame is drawn anew after a
+// resize: nothing changes after it is drawn (a change is drawn again over it in its box, which
+// antialiases the edges the box cuts a little differently in the browser, as any redraw of the
+// game does; the native build's test follows those changes). The full redraw is made in the
+// task that reads the frame shown.
+async function doneAhead(driver, site) {
+  const server = await serve(site);
+  const s = await driver.session(phoneView);
+  await openGame(s, server.url);
+  await tap(s, TOPS);
+  await tap(s, TOP_2);
+  await s.evaluate(() => {
+    window.dressupRunFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = (next) => { window.dressupHeldFrame = next; return 0; };
+  });
+  await sleep(200);
+  const ready = await s.evaluate(() => {
+    const canvas = document.getElementById('game');
+    Module._dressup_resize(canvas.width - 1, canvas.height);
+    Module._dressup_resize(canvas.width, canvas.height);
+    Module._dressup_frame(0);
+    for (let i = 0; i < 100 && !Module.doneAhead().ready; i++) Module._dressup_frame(0);
+    return Module.doneAhead().ready;
+  });
+  check('the done view is drawn ahead while the player is idle', ready);
+  const frameAgainstFullRedraw = () => s.evaluate(() => {
+    const used = Module.doneAhead().shown;
+    Module._dressup_frame(0);
+    const canvas = document.getElementById('game');
+    const ctx = canvas.getContext('2d');
+    const shown = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    Module._dressup_resize(canvas.width - 1, canvas.height);
+    Module._dressup_resize(canvas.width, canvas.height);
+    Module._dressup_frame(0);
+    const whole = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    let worst = 0, pixels = 0, first = null;
+    for (let i = 0; i < shown.length; i += 4) {
+      let d = 0;
+      for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(shown[i + c] - whole[i + c]));
+      if (d > 0 && pixels++ === 0) first = [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)];
+      worst = Math.max(worst, d);
+    }
+    return { ahead: Module.doneAhead().shown > used, worst, pixels, first };
+  });
+  await s.tap(...css(s, DONE));
+  const done = await frameAgainstFullRedraw();
+  // WebKit's copy from a canvas off the page leaves a few edge pixels apart from drawing on the
+  // page itself (a first frame of a switch, drawn the same way, shows it too).
+  const apart = driver.name === 'webkit' ? 50 : 0;
+  check('  and shown on the tap, it is the frame a full redraw gives',
+        done.ahead && done.pixels <= apart, JSON.stringify(done));
+  await s.tap(...css(s, BACK));
+  const back = await frameAgainstFullRedraw();
+  check('  and the way back is drawn as before', !back.ahead && back.worst === 0 &&
+        near(await pixel(s, ON_TOP), GREEN_TOP), JSON.stringify(back));
+  await s.evaluate(() => {
+    window.requestAnimationFrame = window.dressupRunFrame;
+    requestAnimationFrame(window.dressupHeldFrame);
+  });
+  await settle(s);
+  check('  with no error', s.errors.length === 0, s.errors.join(' | '));
+  await s.close();
+  await server.close();
+}
+
 const cacheState = (s) => s.evaluate(async () => {
   const names = await caches.keys();
   const counts = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).length));
@@ -654,6 +722,9 @@ async function playedTimings(s) {
   const longestSince = (from = 0) => s.evaluate(
       (n) => Math.round(Math.max(0, ...window.dressupLongTasks().slice(n))), from);
   await noAdvert();
+  // A player dresses the doll before the done view: the game draws it ahead meanwhile.
+  const ahead = await s.waitFor(() => Module.doneAhead().ready, null, 5000)
+      .then(() => 'drawn ahead', () => 'not drawn ahead');
   const beforeDone = await since();
   const done = await tapToScreen(s, DONE);
   await settle(s);
@@ -666,7 +737,8 @@ async function playedTimings(s) {
   const beforeSwitch = await since();
   const cached = await tapToScene(s, LAUNCHER_1, 'reel1f');  // fetched before: from the cache
   const switchLongest = await longestSince(beforeSwitch);
-  return `; the done view ${done} ms from tap to screen (longest task ${doneLongest} ms); a ` +
+  return `; the done view ${done} ms from tap to screen (${ahead}; longest task ${doneLongest} ` +
+         `ms); a ` +
          `launcher switch from cache ${cached} (longest task ${switchLongest} ms); the ` +
          `longest main-thread task since the start ${await longestSince()} ms`;
 }
@@ -769,7 +841,7 @@ async function screenshots(driver, site, dir) {
 const kit = { check, can, settle, tap, openGame, sceneIs, DESIGN, STRICT_POLICY,
               AD_GRACE_MS, places: { TOPS, SOUND, LAUNCHER_3, LAUNCHER_4 } };
 const checks = { play, twoFingers, failedLoads, startFailures, canvasSize, rotateHint, safeAreas,
-                 safari, slowSwitch, switchBack, offline, phone, ...advertChecks(kit) };
+                 safari, slowSwitch, switchBack, doneAhead, offline, phone, ...advertChecks(kit) };
 const DRIVERS = { chromium: './e2e/chromium.mjs', webkit: './e2e/webkit.mjs' };
 if (!DRIVERS[browser]) {
   console.error(`web/e2e.mjs: --browser is one of ${Object.keys(DRIVERS).join(', ')}`);

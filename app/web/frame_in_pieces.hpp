@@ -8,8 +8,8 @@
 
 #include <optional>
 
+#include "app/web/back_surface.hpp"
 #include "app/web/piece_canvas.hpp"
-#include "platform/render/canvas2d/canvas2d_canvas.hpp"
 #include "platform/stage.hpp"
 
 namespace app {
@@ -22,7 +22,7 @@ class FrameInPieces {
   static constexpr double kPieceCost = 450;
   static constexpr double kAreaDraws = 130;
 
-  explicit FrameInPieces(platform::Canvas2dCanvas& canvas) : canvas_(canvas) {}
+  explicit FrameInPieces(BackSurface& back) : back_(back) {}
 
   void start() {
     active_ = true;
@@ -39,7 +39,7 @@ class FrameInPieces {
   bool drawNext(platform::Stage& stage);
 
  private:
-  platform::Canvas2dCanvas& canvas_;
+  BackSurface& back_;
   bool active_ = false;
   bool whole_ = false;            // every piece drawn: the next call shows the frame
   std::optional<DrawMark> from_;  // where the next piece begins; none: at the start

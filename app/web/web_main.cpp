@@ -13,12 +13,15 @@
 #include "app/app.hpp"
 #include "app/frame_clock.hpp"
 #include "app/pointer_input.hpp"
+#include "app/web/back_canvas.hpp"
 #include "app/web/frame_in_pieces.hpp"
 #include "app/web/frame_pace.hpp"
 #include "app/web/page_status.hpp"
+#include "app/web/view_ahead.hpp"
 #include "app/web/web_ad_placement.hpp"
 #include "app/web/web_file_source.hpp"
 #include "app/web/web_mixer.hpp"
+#include "dressup/vanity.hpp"
 #include "platform/ads/house/house_sdk.hpp"
 #include "platform/ads/web/web_sdk.hpp"
 #include "platform/render/canvas2d/canvas2d_canvas.hpp"
@@ -51,6 +54,7 @@ class WebGame {
     app_->runtime().readPace = &pace_;
     webAds_ = dynamic_cast<platform::WebSdk*>(&app_->ads());
     pointer_ = std::make_unique<PointerInput>(*app_);
+    ahead_ = std::make_unique<ViewAhead>(app_->stage(), back_);
   }
 
   void start() {
@@ -72,6 +76,7 @@ class WebGame {
     canvas_.setSize(width, height);
     fullRedraw_ = true;
     pieces_.cancel();
+    ahead_->drop();
     applySize();
   }
 
@@ -90,7 +95,10 @@ class WebGame {
     if (read && !arrived) files_->dropKept();
     // A scene that arrived is drawn in pieces from the next frame on, what was on screen staying
     // there until then.
-    if (arrived && app_->stage().fullRedraw()) pieces_.start();
+    if (arrived && app_->stage().fullRedraw()) {
+      ahead_->drop();
+      pieces_.start();
+    }
     clock_->advanceTo(nowMs);
     if (!app_->sceneLoading()) {
       loadSince_.reset();
@@ -98,6 +106,7 @@ class WebGame {
       loadSince_ = nowMs;
     }
     const bool drew = !arrived && !holding(nowMs) && draw();
+    if (!drew && !arrived) drawAhead();
     watch_.follow(app_->sceneLoading(), app_->sceneRoot() != nullptr, drew);
   }
 
@@ -137,6 +146,7 @@ class WebGame {
   std::string sceneName() const {
     return started_ && !pieces_.active() ? app_->sceneName() : std::string{};
   }
+  const ViewAhead& ahead() const { return *ahead_; }
   bool adShown() const {
     auto* house = dynamic_cast<platform::HouseSdk*>(&app_->ads());
     return (house && house->shown()) || paused();
@@ -175,13 +185,27 @@ class WebGame {
       if (!pieces_.drawNext(stage)) return false;
     } else {
       if (!stage.dirty()) return false;
-      // A resized canvas has lost its pixels: all of it is drawn again.
-      platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
+      // A resized canvas has lost its pixels: all of it is drawn again. A frame drawn ahead
+      // saves the whole redraw of the view it shows.
+      if (fullRedraw_ || !stage.fullRedraw() || !ahead_->show(canvas_)) {
+        platform::drawDamage(canvas_, stage, {255, 255, 255}, fullRedraw_);
+      }
       stage.markDrawn();
     }
     fullRedraw_ = false;
     frontHasScene_ = app_->sceneRoot() != nullptr;
     return true;
+  }
+
+  // In a frame that drew nothing, while a doll scene is edited: a piece of its done view.
+  void drawAhead() {
+    if (!started_ || pieces_.active() || app_->sceneLoading()) return;
+    platform::Node* root = app_->sceneRoot();
+    auto* vanity = root ? dynamic_cast<dressup::Vanity*>(root->rootClass()) : nullptr;
+    if (!vanity) return ahead_->drop();
+    if (vanity->doneViewShown()) return;
+    ahead_->aim(vanity->doneView());
+    ahead_->drawPiece();
   }
 
   WebMixer* mixer_ = nullptr;
@@ -191,7 +215,9 @@ class WebGame {
   platform::WebSdk* webAds_ = nullptr;
   std::unique_ptr<PointerInput> pointer_;
   platform::Canvas2dCanvas canvas_;
-  FrameInPieces pieces_{canvas_};
+  BackCanvas back_{canvas_};
+  FrameInPieces pieces_{back_};
+  std::unique_ptr<ViewAhead> ahead_;  // watches the app's stage: destroyed before the app
   bool started_ = false;
   bool fullRedraw_ = true;
   bool frontHasScene_ = false;       // the page shows a scene in the container
@@ -243,6 +269,15 @@ const char* dressup_scene_name() {
 
 int dressup_ad_shown() {
   return app::game && app::game->adShown() ? 1 : 0;
+}
+
+// The done view drawn ahead: whether it is whole, and how often it was shown.
+int dressup_ahead_ready() {
+  return app::game && app::game->ahead().ready() ? 1 : 0;
+}
+
+int dressup_ahead_shown() {
+  return app::game ? app::game->ahead().shownCount() : 0;
 }
 
 }  // extern "C"
