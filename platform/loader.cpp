@@ -3,6 +3,8 @@
 // leaves the loader empty and says nothing.
 #include "platform/loader.hpp"
 
+#include <algorithm>
+
 #include "platform/event_loop.hpp"
 #include "platform/file_source.hpp"
 #include "platform/mixer.hpp"
@@ -45,8 +47,16 @@ void Loader::finish(std::uint64_t generation, const std::string& name,
     loading_ = false;
     return;
   }
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->name != name || it->bytes != *bytes) continue;
+    std::rotate(it, it + 1, kept_.end());  // the last one used goes last
+    loading_ = false;
+    arrive(name, copyScene(kept_.back().scene));
+    return;
+  }
   read_ = std::make_unique<SceneRead>(*bytes);
   readName_ = name;
+  if (runtime_.keptScenes > 0) readBytes_ = std::move(*bytes);
   readOn(generation);
 }
 
@@ -63,7 +73,18 @@ void Loader::readOn(std::uint64_t generation) {
   SceneDocument doc = read_->take();
   read_.reset();
   loading_ = false;
+  if (runtime_.keptScenes > 0 && doc.ok())
+    doc = keep(readName_, std::move(readBytes_), std::move(doc));
+  readBytes_.clear();
   arrive(std::move(readName_), std::move(doc));
+}
+
+// The read kept, a copy of it to go on with; the one used longest ago makes room.
+SceneDocument Loader::keep(const std::string& name, std::string bytes, SceneDocument doc) {
+  std::erase_if(kept_, [&](const Kept& k) { return k.name == name; });
+  kept_.push_back({name, std::move(bytes), std::make_shared<const KeptScene>(std::move(doc))});
+  while (kept_.size() > static_cast<std::size_t>(runtime_.keptScenes)) kept_.erase(kept_.begin());
+  return copyScene(kept_.back().scene);
 }
 
 void Loader::arrive(std::string name, SceneDocument doc) {

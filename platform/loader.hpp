@@ -2,7 +2,9 @@
 // scene; the file is read and the scene created (its root class constructed) in the background,
 // and completion is reported later, on the loop. A newer request gives up an older one; a failed
 // load reports nothing and leaves the loader empty. The held scene stays until the new one is
-// whole, and the read may be spread over several turns of the front end (ReadPace).
+// whole, and the read may be spread over several turns of the front end (ReadPace). A few scenes
+// may be kept as read (Runtime::keptScenes), so that a file that comes back the same is made
+// from its copy instead of read again.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "platform/click.hpp"
 #include "platform/node.hpp"
+#include "platform/scene/scene_copy.hpp"
 #include "platform/scene/scene_reader.hpp"
 
 namespace platform {
@@ -55,6 +58,7 @@ class Loader : public Node {
   void finish(std::uint64_t generation, const std::string& name, std::optional<std::string> bytes);
   void readOn(std::uint64_t generation);
   void arrive(std::string name, SceneDocument doc);
+  SceneDocument keep(const std::string& name, std::string bytes, SceneDocument doc);
 
   Runtime& runtime_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for callbacks that outlive us
@@ -64,6 +68,12 @@ class Loader : public Node {
   std::string contentName_;
   std::unique_ptr<SceneRead> read_;  // the newest request's file, read so far
   std::string readName_;             // its scene name
+  std::string readBytes_;            // and its bytes, while the read is to be kept
+  struct Kept {
+    std::string name, bytes;
+    std::shared_ptr<const KeptScene> scene;
+  };
+  std::vector<Kept> kept_;  // the last one read last
   struct CompleteSubscription {
     HandlerId id;
     std::function<void(const LoadEvent&)> handler;

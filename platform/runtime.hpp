@@ -24,6 +24,9 @@ struct Runtime {
   AdSettings adSettings;
   // How the loader spreads a scene's read over the front end's turns; none: read at once.
   ReadPace* readPace = nullptr;
+  // Scenes the loader keeps as read, to make one again from its copy when its file comes back
+  // the same, without reading it: none natively, where a read is quick.
+  int keptScenes = 0;
 };
 
 }  // namespace platform

@@ -52,6 +52,9 @@ class WebGame {
     }
     app_ = std::make_unique<App>(options, std::move(mixer), std::move(files), std::move(placement));
     app_->runtime().readPace = &pace_;
+    // A switch back to a scene read before makes it from its copy: the read was some 100 ms of
+    // a cached switch on the throttled phone. Kept as many as the file source keeps files.
+    app_->runtime().keptScenes = static_cast<int>(WebFileSource::kKeptScenes);
     webAds_ = dynamic_cast<platform::WebSdk*>(&app_->ads());
     pointer_ = std::make_unique<PointerInput>(*app_);
     ahead_ = std::make_unique<ViewAhead>(app_->stage(), back_);

@@ -227,5 +227,49 @@ TEST_F(PacedLoaderFixture, APieceThatOutlivesItsLoaderDoesNothing) {
   EXPECT_EQ(Probe::created, 0);
 }
 
+// Scenes kept as read: a file that comes back the same is made from the copy, at once and with
+// the same shapes; a changed file is read again; the one used longest ago makes room.
+struct KeptLoaderFixture : PacedLoaderFixture {
+  KeptLoaderFixture() { runtime.keptScenes = 2; }
+  const Shape* shapeOf() const { return loader.content()->find("play1")->children()[0]->shape(); }
+  // Loads `name` to its end: the turns its read took.
+  int loadWhole(const std::string& name) {
+    loader.load({name});
+    loop.runPending();
+    return turnsUntilIdle();
+  }
+};
+
+TEST_F(KeptLoaderFixture, AFileThatComesBackTheSameIsMadeFromItsCopy) {
+  EXPECT_GT(loadWhole("one"), 0);
+  const Shape* first = shapeOf();
+  loader.content()->find("play1")->setVisible(false);  // played with: the copy stays as read
+  loadWhole("two");
+  EXPECT_EQ(loadWhole("one"), 0) << "no read";
+  EXPECT_EQ(completed.back(), "one");
+  EXPECT_EQ(shapeOf(), first);
+  EXPECT_TRUE(loader.content()->find("play1")->visible());
+  EXPECT_EQ(Probe::created, 3) << "its root class made anew";
+  EXPECT_EQ(mixer.playing(), 1) << "and its music";
+
+  files.put("one.svg", scene("data-changed=\"1\""));
+  EXPECT_GT(loadWhole("one"), 0) << "a changed file is read";
+
+  // Two kept: three and two are the last used, so one is read again.
+  loadWhole("three");
+  loadWhole("two");
+  EXPECT_EQ(loadWhole("three"), 0);
+  EXPECT_GT(loadWhole("one"), 0);
+  EXPECT_EQ(loader.children().size(), 1u);
+}
+
+TEST_F(KeptLoaderFixture, NothingIsKeptOfAFileThatFails) {
+  for (const char* name : {"broken", "refused", "broken"}) loadWhole(name);
+  EXPECT_TRUE(completed.empty());
+  EXPECT_EQ(loader.content(), nullptr);
+  loadWhole("one");
+  EXPECT_EQ(completed, (std::vector<std::string>{"one"}));
+}
+
 }  // namespace
 }  // namespace platform

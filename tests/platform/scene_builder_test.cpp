@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
+#include "platform/scene/scene_copy.hpp"
 #include "platform/scene/scene_reader.hpp"
 
 namespace platform {
@@ -343,16 +345,22 @@ TEST(SceneBuilder, MutatedFilesNeverCrash) {
 
 // A read a step at a time builds what a read at once builds: the same tree, the same problems,
 // for the shipped scenes, the fixtures and files that fail at each stage of the read.
-TEST(SceneReadInPieces, BuildsWhatAReadAtOnceBuilds) {
+// The shipped scenes and the two fixtures, by name.
+std::vector<std::pair<std::string, std::string>> shippedAndFixtures() {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& e : std::filesystem::directory_iterator(DRESSUP_SCENES)) {
     if (e.path().extension() == ".svg") {
       files.emplace_back(e.path().filename().string(), fileText(e.path()));
     }
   }
-  ASSERT_GT(files.size(), 5u);
+  EXPECT_GT(files.size(), 5u);
   files.emplace_back("structure.svg", fixture("structure.svg"));
   files.emplace_back("paint.svg", fixture("paint.svg"));
+  return files;
+}
+
+TEST(SceneReadInPieces, BuildsWhatAReadAtOnceBuilds) {
+  std::vector<std::pair<std::string, std::string>> files = shippedAndFixtures();
   const std::string svg =
       R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:dressup="urn:dressup:scene:1" )"
       R"(width="100" height="50" dressup:class="Probe">)";
@@ -378,6 +386,41 @@ TEST(SceneReadInPieces, BuildsWhatAReadAtOnceBuilds) {
     if (name.ends_with("f.svg")) {
       EXPECT_GT(calls, 1000) << name << ": read in pieces";
     }
+  }
+}
+
+// A scene kept as read and copied is the read again: the same tree, clips on the same frames and
+// playing, the very shapes; changes to a copy leave the kept scene as read.
+TEST(SceneCopy, IsTheReadAgain) {
+  std::vector<std::pair<std::string, std::string>> files = shippedAndFixtures();
+  files.emplace_back("not svg", "<html/>");
+  std::function<void(const Node&, const Node&)> sameState = [&](const Node& a, const Node& b) {
+    ASSERT_EQ(a.children().size(), b.children().size());
+    EXPECT_EQ(a.currentFrame(), b.currentFrame()) << a.name();
+    EXPECT_EQ(a.playingInside(), b.playingInside()) << a.name();
+    EXPECT_EQ(a.pressed(), b.pressed()) << a.name();
+    EXPECT_EQ(a.shape(), b.shape()) << a.name();
+    EXPECT_NE(&a, &b);
+    for (std::size_t i = 0; i < a.children().size(); ++i) {
+      sameState(*a.children()[i], *b.children()[i]);
+    }
+  };
+  for (const auto& [name, bytes] : files) {
+    auto kept = std::make_shared<const KeptScene>(readScene(bytes));
+    const std::string asRead = described(kept->doc);
+    SceneDocument copy = copyScene(kept);
+    EXPECT_EQ(described(copy), asRead) << name;
+    if (!copy.root) continue;
+    sameState(*kept->doc.root, *copy.root);
+    auto toggle = [&] {
+      for (const auto& child : copy.root->children()) child->setVisible(!child->visible());
+    };
+    toggle();
+    EXPECT_EQ(described(kept->doc), asRead) << name;
+    toggle();
+    // The shapes outlive the kept scene while a copy holds them.
+    kept.reset();
+    EXPECT_EQ(described(copy), asRead) << name;
   }
 }
 
