@@ -28,8 +28,8 @@ platform::Node* PointerInput::pressedNode() {
   return downTarget_ ? app_.stage().findId(downTarget_) : nullptr;
 }
 
-void PointerInput::showPressed(bool pressed) {
-  platform::Node* node = pressedNode();
+void PointerInput::showPressed(platform::Node* node, bool pressed) {
+  shownDown_ = pressed;
   if (node && showsPress(*node)) node->setPressed(pressed);
 }
 
@@ -39,16 +39,18 @@ void PointerInput::down(platform::Point windowPixel) {
   app_.loop().deliver([&] {
     platform::Node* target = app_.stage().targetAt(windowPixel);
     downTarget_ = target ? target->id() : 0;
-    showPressed(true);
+    showPressed(target, true);
   });
 }
 
 void PointerInput::move(platform::Point windowPixel) {
   if (!active_ || !downTarget_) return;
-  // A button dragged off shows up again, and down once the pointer is back over it.
+  // A button dragged off shows up again, and down once the pointer is back over it. Moves that
+  // change neither look nothing up: a drag sends many.
   app_.loop().deliver([&] {
-    const platform::Node* over = app_.stage().targetAt(windowPixel);
-    showPressed(over && over->id() == downTarget_);
+    platform::Node* over = app_.stage().targetAt(windowPixel);
+    const bool on = over && over->id() == downTarget_;
+    if (on != shownDown_) showPressed(on ? over : pressedNode(), on);
   });
 }
 
@@ -56,8 +58,8 @@ void PointerInput::up(platform::Point windowPixel) {
   if (!active_) return;
   active_ = false;
   app_.loop().deliver([&] {
-    showPressed(false);
     platform::Node* pressed = pressedNode();
+    showPressed(pressed, false);
     downTarget_ = 0;
     if (pressed && app_.stage().targetAt(windowPixel) == pressed) {
       platform::dispatchClick(app_.loop(), *pressed, &app_.mixer());
@@ -68,7 +70,7 @@ void PointerInput::up(platform::Point windowPixel) {
 void PointerInput::cancel() {
   if (!active_) return;
   active_ = false;
-  app_.loop().deliver([&] { showPressed(false); });
+  app_.loop().deliver([&] { showPressed(pressedNode(), false); });
   downTarget_ = 0;
 }
 

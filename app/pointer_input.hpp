@@ -24,11 +24,13 @@ class PointerInput {
  private:
   // The pressed node, when it is still in the tree (a scene switch may have freed it).
   platform::Node* pressedNode();
-  void showPressed(bool pressed);
+  // Shows `node` (the pressed node or none) down or up.
+  void showPressed(platform::Node* node, bool pressed);
 
   App& app_;
   bool active_ = false;
   platform::Node::Id downTarget_ = 0;  // 0: none
+  bool shownDown_ = false;             // what the pressed node shows now
 };
 
 }  // namespace app
