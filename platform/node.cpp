@@ -53,11 +53,14 @@ bool Node::shownInTree() const {
 void Node::setPlaying(bool playing) {
   if (playing == playing_) return;
   playing_ = playing;
-  countPlaying(playing ? 1 : -1);
+  countInside(playing ? 1 : -1, 0);
 }
 
-void Node::countPlaying(int delta) {
-  for (Node* n = this; n; n = n->parent_) n->playingInside_ += delta;
+void Node::countInside(int playing, int scenes) {
+  for (Node* n = this; n; n = n->parent_) {
+    n->playingInside_ += playing;
+    n->scenesInside_ += scenes;
+  }
 }
 
 void Node::gotoAndStop(int frame) {
@@ -119,7 +122,9 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
   TreeObserver* obs = observer();
   child->parent_ = this;
   children_.push_back(std::move(child));
-  if (added.playingInside_) countPlaying(added.playingInside_);
+  if (added.playingInside_ || added.scenesInside_) {
+    countInside(added.playingInside_, added.scenesInside_);
+  }
   if (obs) obs->nodeDidChange(added);
   return added;
 }
@@ -132,7 +137,9 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
   std::unique_ptr<Node> removed = std::move(*it);
   children_.erase(it);
   removed->parent_ = nullptr;
-  if (removed->playingInside_) countPlaying(-removed->playingInside_);
+  if (removed->playingInside_ || removed->scenesInside_) {
+    countInside(-removed->playingInside_, -removed->scenesInside_);
+  }
   return removed;
 }
 
@@ -185,7 +192,9 @@ bool Node::hasClickHandler(const HandlerId& id) const {
 }
 
 void Node::setRootClass(std::unique_ptr<RootClass> rootClass) {
+  const int change = (rootClass ? 1 : 0) - (rootClass_ ? 1 : 0);
   rootClass_ = std::move(rootClass);
+  if (change) countInside(0, change);
 }
 
 TreeObserver* Node::observer() const {

@@ -133,6 +133,9 @@ class Node {
   // The scene's root class, owned by its root node and destroyed before the children.
   RootClass* rootClass() const { return rootClass_.get(); }
   void setRootClass(std::unique_ptr<RootClass> rootClass);
+  // Nodes with a root class in this subtree, this node included: a scene that hosts another
+  // has one below it, found without a walk.
+  int scenesInside() const { return scenesInside_; }
 
   // Line of the element in its file, for messages.
   int sourceLine() const { return sourceLine_; }
@@ -148,7 +151,8 @@ class Node {
  private:
   template <class F>
   void change(F&& apply);
-  void countPlaying(int delta);  // on this node and every ancestor
+  // The subtree counts, on this node and every ancestor.
+  void countInside(int playing, int scenes);
 
   Id id_;
   NodeKind kind_;
@@ -159,6 +163,7 @@ class Node {
   bool visible_ = true;
   bool playing_ = false;
   int playingInside_ = 0;
+  int scenesInside_ = 0;
   bool pressed_ = false;
   int frameCount_ = 0;
   int currentFrame_ = 1;

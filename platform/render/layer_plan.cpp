@@ -12,11 +12,9 @@ namespace platform {
 
 namespace {
 
+// A scene root below the node, not the node itself.
 bool hostsScene(const Node& node) {
-  for (const auto& child : node.children()) {
-    if (child->rootClass() || hostsScene(*child)) return true;
-  }
-  return false;
+  return node.scenesInside() > (node.rootClass() ? 1 : 0);
 }
 
 void plan(const Node& node, const Matrix& m, const Tint& tint, bool insideHost, LayerPlan& out) {

@@ -1,6 +1,7 @@
 // The event loop, click bubbling and the stage mapping.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/event_loop.hpp"
 #include "platform/node.hpp"
 #include "platform/random.hpp"
+#include "platform/root_class.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -208,6 +210,56 @@ TEST(Stage, TickFindsPlayingClipsWhereverTheyJoinOrLeaveTheTree) {
   EXPECT_EQ(back.playingInside(), 0);
   stage.tick();
   EXPECT_EQ(c.currentFrame(), 1);
+}
+
+// The scene roots a subtree holds, counted the slow way: what scenesInside() must always say.
+int walkedScenes(const Node& node) {
+  int n = node.rootClass() ? 1 : 0;
+  for (const auto& c : node.children()) n += walkedScenes(*c);
+  return n;
+}
+
+void expectCountsKept(const Node& node, const std::string& step) {
+  EXPECT_EQ(node.scenesInside(), walkedScenes(node)) << step << ": " << node.name();
+  for (const auto& c : node.children()) expectCountsKept(*c, step);
+}
+
+TEST(Stage, ScenesInsideFollowsEveryChangeOfTheTree) {
+  Stage stage;
+  auto menuOwned = clip("menu");
+  Node& menu = *menuOwned;
+  Node& slot = menu.addChild(clip("slot"));
+  Node& doll = slot.addChild(clip("doll"));
+  doll.addChild(clip("body"));
+  std::unique_ptr<Node> held;  // a branch off the tree between two steps
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    int onStage;
+  };
+  const Step steps[] = {
+      {"a class set before the branch joins",
+       [&] { doll.setRootClass(std::make_unique<RootClass>()); }, 0},
+      {"the branch joins", [&] { stage.addChild(std::move(menuOwned)); }, 1},
+      {"the host gets its class", [&] { menu.setRootClass(std::make_unique<RootClass>()); }, 2},
+      {"a second class in place of the first",
+       [&] { doll.setRootClass(std::make_unique<RootClass>()); }, 2},
+      {"a class taken off", [&] { doll.setRootClass(nullptr); }, 1},
+      {"taken off twice", [&] { doll.setRootClass(nullptr); }, 1},
+      {"given back", [&] { doll.setRootClass(std::make_unique<RootClass>()); }, 2},
+      {"the hosted scene leaves", [&] { held = slot.removeChild(doll); }, 1},
+      {"and moves to the stage itself", [&] { stage.addChild(std::move(held)); }, 2},
+      {"the host leaves with its slot", [&] { held = stage.removeChild(menu); }, 1},
+      {"and comes back with its slot empty", [&] { stage.addChild(std::move(held)); }, 2},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(stage.scenesInside(), step.onStage) << step.what;
+    expectCountsKept(stage, step.what);
+    if (held) expectCountsKept(*held, step.what);
+  }
+  EXPECT_EQ(doll.scenesInside(), 1);
+  EXPECT_EQ(slot.scenesInside(), 0) << "the doll moved out of the slot";
 }
 
 TEST(Random, SeededDrawsStayInRangeAndQueuedDrawsComeFirst) {
