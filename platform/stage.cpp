@@ -143,16 +143,27 @@ void Stage::addLayerChange(const Node& node, const Rect& box) {
     return std::find(layerParents_.begin(), layerParents_.end(), n) != layerParents_.end();
   };
   const Node* layer = nullptr;
-  for (const Node* n = &node; n && !isParent(n); n = n->parent()) {
+  const Node* part = nullptr;  // the child of the layer on the way down to the node
+  for (const Node* n = &node; n && !isParent(n); part = n, n = n->parent()) {
     if (isParent(n->parent())) {
       layer = n;
       break;
     }
   }
-  for (LayerChange& c : layerChanges_) {
-    if (c.layer == layer) return c.box.add(box);
+  auto it = std::find_if(layerChanges_.begin(), layerChanges_.end(),
+                         [&](const LayerChange& c) { return c.layer == layer; });
+  if (it == layerChanges_.end()) {
+    layerChanges_.push_back({layer, box, {}, false});
+    it = layerChanges_.end() - 1;
+  } else {
+    it->box.add(box);
   }
-  layerChanges_.push_back({layer, box});
+  if (!layer) return;
+  if (!part) {
+    it->itself = true;
+  } else if (std::find(it->parts.begin(), it->parts.end(), part->id()) == it->parts.end()) {
+    it->parts.push_back(part->id());
+  }
 }
 
 void Stage::markDrawn() {

@@ -71,6 +71,10 @@ class Stage : public Node, private TreeObserver {
   struct LayerChange {
     const Node* layer = nullptr;
     Rect box;  // design units
+    // The children of the layer's node the changes lie in, by identity, and whether the node
+    // itself changed (then all of it did).
+    std::vector<Node::Id> parts;
+    bool itself = false;
   };
   void setLayerParents(std::vector<const Node*> parents) { layerParents_ = std::move(parents); }
   const std::vector<LayerChange>& layerChanges() const { return layerChanges_; }

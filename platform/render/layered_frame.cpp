@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/render/band_pool.hpp"
 #include "platform/render/draw_tree.hpp"
@@ -20,6 +21,9 @@ namespace {
 constexpr int kExtentStep = 64;
 // Fewer rows than this are composited on one thread.
 constexpr int kMinCompositeRows = 96;
+// Fewer shapes than this under a changing child are sooner drawn again than kept as a base.
+constexpr int kBaseShapes = 8;
+constexpr std::size_t kNoChild = static_cast<std::size_t>(-1);
 
 std::size_t imageBytes(const Canvas& image) {
   return static_cast<std::size_t>(image.width()) * image.height() * 4;
@@ -47,20 +51,78 @@ Rect uncovered(Rect extent, const Rect& cover) {
   return hasArea(extent) ? extent : Rect{};
 }
 
+std::size_t childIndex(const Node& node, Node::Id id) {
+  const auto& children = node.children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i]->id() == id) return i;
+  }
+  return kNoChild;
+}
+
+// The first child of a layer's node that this frame's changes reach: nothing before it changed.
+// 0 when the node itself or what holds it changed, or a child left.
+std::size_t firstChanged(const Node& node, const Stage& stage) {
+  std::size_t first = node.children().size();
+  for (const Stage::LayerChange& c : stage.layerChanges()) {
+    if (c.layer == nullptr) return 0;
+    if (c.layer != &node) continue;
+    if (c.itself) return 0;
+    for (Node::Id id : c.parts) first = std::min(first, childIndex(node, id));
+  }
+  return first == kNoChild ? 0 : first;
+}
+
+// The children [begin, end) of a layer's node, each a root as the tree walk would reach it.
+std::vector<DrawRoot> childRoots(const Node& node, const Matrix& parentToImage, const Tint& tint,
+                                 std::size_t begin, std::size_t end) {
+  const Matrix m = parentToImage * node.localMatrix();
+  const Tint t = tint + node.tint();
+  std::vector<DrawRoot> roots;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Node& child = *node.children()[i];
+    if (childDrawn(node, child)) roots.push_back({&child, m, t});
+  }
+  return roots;
+}
+
+// Shapes drawn in the subtree whose box meets `box`.
+int shapesMeeting(const Node& node, const Matrix& m, const Rect& box) {
+  if (!node.visible() || !std::isfinite(m.determinant()) || m.determinant() == 0) return 0;
+  int count = 0;
+  if (const Shape* s = node.shape(); s && !s->path.empty()) {
+    count += m.apply(s->bounds).outset(1).intersects(box) ? 1 : 0;
+  }
+  for (const auto& c : node.children()) {
+    if (childDrawn(node, *c)) count += shapesMeeting(*c, m * c->localMatrix(), box);
+  }
+  return count;
+}
+
+// Rows a backend may draw otherwise at a surface's edge than inside it.
+constexpr int kEdgeRows = 2;
+
+Rect boundsOf(const std::vector<Rect>& boxes) {
+  Rect r;
+  for (const Rect& b : boxes) r.add(b);
+  return r;
+}
+
 }  // namespace
 
 std::size_t LayeredFrame::layerBytes() const {
   std::size_t bytes = 0;
   for (const Layer& l : layers_) {
     if (l.image) bytes += imageBytes(*l.image);
+    if (l.base) bytes += imageBytes(*l.base);
   }
   for (const auto& spare : spares_) bytes += imageBytes(*spare);
   return bytes;
 }
 
 bool LayeredFrame::hasPendingWork() const {
-  return std::any_of(layers_.begin(), layers_.end(),
-                     [](const Layer& l) { return l.stale && l.image && !l.hidden; });
+  return std::any_of(layers_.begin(), layers_.end(), [](const Layer& l) {
+    return (l.stale || (l.base && l.baseStale)) && l.image && !l.hidden;
+  });
 }
 
 void LayeredFrame::finishPendingWork(const Stage& stage) {
@@ -68,15 +130,28 @@ void LayeredFrame::finishPendingWork(const Stage& stage) {
   const std::vector<PlannedLayer> planned = planLayers(stage).layers;
   std::vector<RootsDraw> draws;
   for (Layer& layer : layers_) {
-    if (!layer.stale || !layer.image || layer.hidden) continue;
+    if (!layer.image || layer.hidden) continue;
     auto p = std::find_if(planned.begin(), planned.end(),
                           [&](const PlannedLayer& q) { return q.root.node == layer.node; });
     if (p == planned.end()) continue;
     DrawRoot root = p->root;
     root.parentMatrix =
         Matrix::translate(-layer.extent.left, -layer.extent.top) * root.parentMatrix;
-    draws.push_back({layer.image.get(), {root}, std::nullopt, nullptr});
+    if (layer.stale) draws.push_back({layer.image.get(), {root}, std::nullopt, nullptr});
     layer.stale = false;
+    if (!layer.base || !layer.baseStale) continue;
+    const std::size_t from = childIndex(*layer.node, layer.baseFrom);
+    if (from == kNoChild || root.parentMatrix != layer.baseMatrix ||
+        !(root.tint == layer.baseTint)) {
+      dropBase(layer);
+      continue;
+    }
+    draws.push_back(
+        {layer.base.get(),
+         childRoots(*layer.node, Matrix::translate(0, -layer.baseTop) * root.parentMatrix,
+                    root.tint, 0, from),
+         std::nullopt, nullptr});
+    layer.baseStale = false;
   }
   drawRootsAtOnce(draws);
 }
@@ -92,11 +167,90 @@ std::unique_ptr<Canvas> LayeredFrame::takeImage(Canvas& target, int width, int h
   return target.makeLayer(width, height);
 }
 
+void LayeredFrame::dropBase(Layer& layer) {
+  if (layer.base) spares_.push_back(std::move(layer.base));
+  layer.baseStale = false;
+  layer.redrawFrom = 0;
+}
+
+void LayeredFrame::planBase(Layer& layer, const Stage& stage, Canvas& target,
+                            const Matrix& parentToImage, const Tint& tint) {
+  layer.redrawFrom = 0;
+  const Node& node = *layer.node;
+  const std::size_t first = node.shape() ? 0 : firstChanged(node, stage);
+  std::size_t from = kNoChild;  // where a base that still holds stops
+  if (layer.base) {
+    // Nothing under it changed, and the boxes lie inside its rows, away from its edges but for
+    // the image's own.
+    const int bottom = layer.baseTop + layer.base->height();
+    const bool holds = std::all_of(layer.redraw.begin(), layer.redraw.end(), [&](const Rect& r) {
+      return (layer.baseTop == 0 || r.top >= layer.baseTop + kEdgeRows) &&
+             (bottom == layer.image->height() || r.bottom <= bottom - kEdgeRows);
+    });
+    from = childIndex(node, layer.baseFrom);
+    if (from == kNoChild || from > first || layer.baseMatrix != parentToImage ||
+        !(layer.baseTint == tint) || !holds) {
+      dropBase(layer);
+      from = kNoChild;
+    } else if (!layer.baseStale) {
+      layer.redrawFrom = from;
+    }
+  }
+  // Kept for one box at a time (a garment): many boxes (confetti) share their rows and are
+  // drawn as one pass straight from the tree, in bands.
+  if (layer.redraw.size() != 1) layer.redrawFrom = 0;
+  if (layer.redraw.size() != 1 || first == 0 || first >= node.children().size() ||
+      (from != kNoChild && from == first)) {
+    return;
+  }
+  // Worth an image when more shapes under the changing child meet the boxes than from it on;
+  // one that stops short of the changes, when that many more lie between.
+  const Rect bounds = boundsOf(layer.redraw);
+  const Matrix m = parentToImage * node.localMatrix();
+  int under = 0, over = 0, between = 0;
+  for (std::size_t i = 0; i < node.children().size(); ++i) {
+    const Node& child = *node.children()[i];
+    if (!childDrawn(node, child)) continue;
+    const int n = shapesMeeting(child, m * child.localMatrix(), bounds);
+    (i < first ? under : over) += n;
+    if (from != kNoChild && i >= from && i < first) between += n;
+  }
+  if (under < kBaseShapes || under <= over) return;
+  if (from != kNoChild && between < kBaseShapes) return;
+  for (Layer& other : layers_) dropBase(other);  // one at a time
+  // The rows the changing child draws in and this frame's boxes, with room to move.
+  const Node& part = *node.children()[first];
+  Rect rows = drawnBoundsUnder(part, m * part.localMatrix());
+  rows.add(bounds);
+  const int top =
+      std::max(0, static_cast<int>(std::floor((rows.top - kEdgeRows) / kExtentStep)) * kExtentStep);
+  const int bottom =
+      std::min(layer.image->height(),
+               static_cast<int>(std::ceil((rows.bottom + kEdgeRows) / kExtentStep)) * kExtentStep);
+  if (bottom <= top) return;
+  layer.base = takeImage(target, layer.image->width(), bottom - top);
+  if (!layer.base) return;
+  layer.baseTop = top;
+  layer.baseFrom = part.id();
+  layer.baseMatrix = parentToImage;
+  layer.baseTint = tint;
+  layer.baseStale = true;
+}
+
 void LayeredFrame::trimSpares() {
   // The largest go first; what is left stays within the budget with the layers in use.
   std::sort(spares_.begin(), spares_.end(),
             [](const auto& a, const auto& b) { return imageBytes(*a) < imageBytes(*b); });
   while (!spares_.empty() && layerBytes() > kMemoryBudget) spares_.pop_back();
+  // Then a base, which only saves time.
+  for (Layer& layer : layers_) {
+    if (layerBytes() <= kMemoryBudget) break;
+    if (layer.base) {
+      layer.base.reset();
+      layer.baseStale = false;
+      layer.redrawFrom = 0;
+    }
+  }
   // Then the layers kept under a cover (the advert): drawn again when they show.
   for (Layer& layer : layers_) {
     if (layerBytes() <= kMemoryBudget) break;
@@ -128,6 +282,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
   }
   for (Layer& gone : layers_) {
     if (gone.image) spares_.push_back(std::move(gone.image));
+    if (gone.base) spares_.push_back(std::move(gone.base));
   }
   layers_ = std::move(layers);
 
@@ -152,14 +307,19 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       if (layers_[above].cover) wanted = uncovered(wanted, *layers_[above].cover);
     }
     layer.redraw.clear();
+    layer.redrawFrom = 0;
     layer.hidden = !hasArea(wanted);
     if (layer.hidden) {
       // Hidden by what is above (an advert): kept as it is for when it shows again, unless it
       // changes meanwhile.
-      if (layer.image && (invalid || !changed.empty())) spares_.push_back(std::move(layer.image));
+      if (layer.image && (invalid || !changed.empty())) {
+        spares_.push_back(std::move(layer.image));
+        dropBase(layer);
+      }
       continue;
     }
     if (!layer.image || !layer.extent.contains(wanted) || invalid || layer.stale) {
+      dropBase(layer);
       // To be drawn whole, into an image with room to grow: later, when the game is idle.
       Rect extent = wanted;
       if (layer.image) extent.add(layer.extent);
@@ -191,6 +351,11 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
                                         r.right - layer.extent.left, r.bottom - layer.extent.top));
       }
     }
+    if (!layer.redraw.empty()) {
+      planBase(layer, stage, target,
+               Matrix::translate(-layer.extent.left, -layer.extent.top) * root.parentMatrix,
+               root.tint);
+    }
   }
   trimSpares();
 
@@ -218,6 +383,21 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     DrawRoot root = planned[i].root;
     root.parentMatrix =
         Matrix::translate(-layer.extent.left, -layer.extent.top) * root.parentMatrix;
+    if (layer.redrawFrom > 0 && layer.base) {
+      // The base's pixels in the boxes, and from the changing child on drawn over them.
+      Canvas& image = *layer.image;
+      for (const Rect& box : layer.redraw) {
+        image.composite(*layer.base, 0, layer.baseTop, box, true);
+      }
+      const Rect bounds = boundsOf(layer.redraw);
+      image.setClip(layer.redraw);
+      for (const DrawRoot& r : childRoots(*layer.node, root.parentMatrix, root.tint,
+                                          layer.redrawFrom, layer.node->children().size())) {
+        drawNode(image, *r.node, r.parentMatrix, r.tint, bounds);
+      }
+      image.setClip(std::nullopt);
+      continue;
+    }
     const bool whole = layer.redraw.size() == 1 &&
                        layer.redraw[0].width() >= layer.image->width() &&
                        layer.redraw[0].height() >= layer.image->height();

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/geometry.hpp"
 #include "platform/render/canvas.hpp"
+#include "platform/tint.hpp"
 
 namespace platform {
 
@@ -48,10 +50,24 @@ class LayeredFrame {
     std::optional<Matrix> coverMatrix;  // the node's units to surface pixels `cover` holds for
     bool hidden = false;                // wholly under a cover above it
     bool stale = false;                 // its image is not drawn yet
+    // The node's children drawn before the one that keeps changing (the doll under the garment
+    // a swatch tints), so that redrawing that child starts from them instead of from nothing.
+    // Full rows of the image (the scan converter sees whole rows), from `baseTop` down.
+    std::unique_ptr<Canvas> base;
+    int baseTop = 0;
+    std::uint64_t baseFrom = 0;  // identity of the first child not in it
+    Matrix baseMatrix;           // the node's parent's units to image pixels it was drawn under
+    Tint baseTint;
+    bool baseStale = false;      // not drawn yet
+    std::size_t redrawFrom = 0;  // this frame: its redraw starts at this child, over the base
   };
   // An image of that size: a spare one, else a new one.
   std::unique_ptr<Canvas> takeImage(Canvas& target, int width, int height);
   void trimSpares();
+  void dropBase(Layer& layer);
+  // Whether this frame's redraw of `layer` starts from its base, which it keeps, makes or drops.
+  void planBase(Layer& layer, const Stage& stage, Canvas& target, const Matrix& parentToImage,
+                const Tint& tint);
 
   std::optional<bool> keepsLayers_;  // whether the target's backend keeps layers
   std::vector<Layer> layers_;

@@ -193,30 +193,54 @@ TEST(Damage, ManySmallChangesStayAFewBoxes) {
 }
 
 TEST(Damage, ChangesAreToldApartByTheLayerTheyFallIn) {
+  using Nodes = std::vector<const Node*>;
   struct LayerCase {
     const char* what;
     std::function<void(Scene&)> change;
     std::function<const Node*(Scene&)> layer;  // null: every layer
+    bool itself;                               // the layer's node changed, not only inside it
+    std::function<Nodes(Scene&)> parts;        // the layer's children the changes lie in
   };
+  const auto none = [](Scene&) { return Nodes{}; };
   const LayerCase cases[] = {
       {"a layer's frame", [](Scene& s) { s.lips->gotoAndStop(2); },
-       [](Scene& s) -> const Node* { return s.lips; }},
+       [](Scene& s) -> const Node* { return s.lips; }, true, none},
       {"a layer itself",
        [](Scene& s) {
          s.a->setTint({1, 2, 3});
        },
-       [](Scene& s) -> const Node* { return s.a; }},
+       [](Scene& s) -> const Node* { return s.a; }, true, none},
       {"a leaf deep in a layer", [](Scene& s) { s.a->children().front()->setX(5); },
-       [](Scene& s) -> const Node* { return s.a; }},
+       [](Scene& s) -> const Node* { return s.a; }, false,
+       [](Scene& s) { return Nodes{s.a->children().front().get()}; }},
+      {"a leaf in a frame of a layer",
+       [](Scene& s) { s.lips->children()[0]->children()[0]->setX(5); },
+       [](Scene& s) -> const Node* { return s.lips; }, false,
+       [](Scene& s) { return Nodes{s.lips->children()[0].get()}; }},
+      {"two children of a layer, one twice",
+       [](Scene& s) {
+         s.a->addChild(square("t", 0, 20, 10));
+         s.a->children().front()->setX(5);
+         s.a->children().back()->setX(5);
+       },
+       [](Scene& s) -> const Node* { return s.a; }, false,
+       [](Scene& s) {
+         return Nodes{s.a->children().back().get(), s.a->children().front().get()};
+       }},
       {"a layer added", [](Scene& s) { s.stage.addChild(square("n", 40, 50, 5)); },
-       [](Scene& s) -> const Node* { return s.stage.children().back().get(); }},
+       [](Scene& s) -> const Node* { return s.stage.children().back().get(); }, true, none},
   };
   for (const LayerCase& c : cases) {
     Scene s;
     s.stage.setLayerParents({&s.stage});
     c.change(s);
     ASSERT_EQ(s.stage.layerChanges().size(), 1u) << c.what;
-    EXPECT_EQ(s.stage.layerChanges()[0].layer, c.layer(s)) << c.what;
+    const Stage::LayerChange& change = s.stage.layerChanges()[0];
+    EXPECT_EQ(change.layer, c.layer(s)) << c.what;
+    EXPECT_EQ(change.itself, c.itself) << c.what;
+    std::vector<Node::Id> ids;
+    for (const Node* n : c.parts(s)) ids.push_back(n->id());
+    EXPECT_EQ(change.parts, ids) << c.what;
     s.stage.markDrawn();
     EXPECT_TRUE(s.stage.layerChanges().empty()) << c.what;
   }

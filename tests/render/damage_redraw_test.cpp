@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,99 @@ INSTANTIATE_TEST_SUITE_P(Variants, DamageRedraw,
                          [](const testing::TestParamInfo<Variant>& info) {
                            return std::string(info.param.scene);
                          });
+
+// A garment tinted again and again is redrawn over a kept image of the doll under it: whatever
+// changes next, under it, in it, above it or around it, the frame is still the full redraw's.
+TEST(DamageRedraw, AGarmentRetintedOverWhatLiesUnderItFollowsEveryChange) {
+  app::AppOptions options;
+  options.scenes = DRESSUP_SCENES;
+  options.ads = "none";
+  app::App game(options);
+  ASSERT_TRUE(game.start()) << game.startError();
+  game.loop().runPending();
+  auto click = [&](platform::Node& n) {
+    platform::dispatchClick(game.loop(), n, &game.mixer());
+    game.loop().runPending();
+  };
+  click(*game.outerRoot()->childNamed("reel7f"));
+  ASSERT_EQ(game.sceneName(), "reel7f");
+  platform::Stage& stage = game.stage();
+  stage.setWindowSize(kWidth, kHeight);
+  game.loop().deliver([&] { stage.tick(); });
+  platform::Node& scene = *game.sceneRoot();
+  auto node = [&](const char* path) -> platform::Node& {
+    platform::Node* n = scene.find(path);
+    if (!n) throw std::runtime_error(std::string("no node ") + path);
+    return *n;
+  };
+  platform::CairoCanvas kept(kWidth, kHeight);
+  platform::LayeredFrame layers;
+  auto draw = [&] {
+    layers.draw(kept, stage);
+    stage.markDrawn();
+  };
+  layers.draw(kept, stage, {255, 255, 255}, true);
+  stage.markDrawn();
+  layers.finishPendingWork(stage);
+  click(node("btns/dress_1"));
+  click(node("brder/dress_1_3"));
+  draw();
+  layers.finishPendingWork(stage);
+
+  int turn = 0;
+  auto swatch = [&] { click(node(turn++ % 2 ? "brder/c_22" : "brder/c_12")); };
+  // A tap, and the doll under the garment kept while idle: the next taps redraw over it.
+  swatch();
+  draw();
+  layers.finishPendingWork(stage);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the garment again", [] {}},
+      {"the hair under it",
+       [&] {
+         node("body/hair").setTint({40, -20, 0});
+       }},
+      {"a strand under it hidden", [&] { node("body/hair/hair_1").setVisible(false); }},
+      {"a frame under it", [&] { node("body/lips").gotoAndStop(3); }},
+      {"the garment itself swapped", [&] { click(node("brder/dress_1_5")); }},
+      {"the doll moved", [&] { node("body").setX(node("body").x() + 7); }},
+      {"the doll tinted",
+       [&] {
+         node("body").setTint({0, 10, 20});
+       }},
+      {"above the doll",
+       [&] {
+         node("brder").setTint({5, 5, 5});
+       }},
+      {"the whole scene moved", [&] { scene.setY(scene.y() + 3); }},
+  };
+  for (const Case& c : cases) {
+    // The change and a tap in one frame, then a tap alone, with and without the idle work.
+    for (int idle = 0; idle < 2; ++idle) {
+      game.loop().deliver(c.change);
+      swatch();
+      draw();
+      if (idle) layers.finishPendingWork(stage);
+      swatch();
+      draw();
+      platform::CairoCanvas fresh(kWidth, kHeight), freshLayered(kWidth, kHeight);
+      platform::drawStage(fresh, stage);
+      platform::LayeredFrame composited;
+      composited.draw(freshLayered, stage, {255, 255, 255}, true);
+      composited.finishPendingWork(stage);
+      composited.draw(freshLayered, stage, {255, 255, 255}, true);
+      stage.markDrawn();
+      int x = 0, y = 0;
+      EXPECT_LE(largestDifferenceFromEither(kept, fresh, freshLayered, x, y), 1)
+          << c.what << (idle ? ", idle between" : "") << ": pixel " << x << "," << y;
+      layers.finishPendingWork(stage);
+    }
+  }
+}
 
 // A tint on one small node damages little more than that node.
 TEST(DamageRedraw, ATintDamagesOnlyAroundTheNode) {
