@@ -27,7 +27,7 @@ void plan(const Node& node, const Matrix& m, const Tint& tint, bool insideHost, 
     if (hostsScene(child) || (insideHost && child.rootClass())) {
       plan(child, cm, tint + child.tint(), true, out);
     } else {
-      out.layers.push_back({{&child, m, tint}, drawnBoundsUnder(child, cm)});
+      out.layers.push_back({{&child, m, tint}});
     }
   }
 }

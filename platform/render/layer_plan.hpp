@@ -16,7 +16,6 @@ class Stage;
 
 struct PlannedLayer {
   DrawRoot root;
-  Rect drawn;  // the box of what it draws, surface pixels
 };
 
 struct LayerPlan {

@@ -296,13 +296,15 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     for (const Stage::LayerChange& c : stage.layerChanges()) {
       if (c.layer == nullptr || c.layer == layer.node) changed.add(c.box);
     }
-    // Its cover walks the whole layer: found again only when something in it changed.
+    // Its cover and its drawn box walk the whole layer: found again only when something in it
+    // changed.
     const Matrix toSurface = root.parentMatrix * root.node->localMatrix();
     if (invalid || !changed.empty() || layer.coverMatrix != toSurface) {
       layer.cover = opaqueCover(*root.node, toSurface);
+      layer.drawn = drawnBoundsUnder(*root.node, toSurface);
       layer.coverMatrix = toSurface;
     }
-    Rect wanted = wholePixels(planned[i].drawn, 2).intersection(window);
+    Rect wanted = wholePixels(layer.drawn, 2).intersection(window);
     for (std::size_t above = i + 1; above < layers_.size() && hasArea(wanted); ++above) {
       if (layers_[above].cover) wanted = uncovered(wanted, *layers_[above].cover);
     }

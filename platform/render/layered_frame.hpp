@@ -47,7 +47,8 @@ class LayeredFrame {
     Rect extent;                        // the image's place in surface pixels
     std::vector<Rect> redraw;           // this frame's boxes to draw again, in the image's pixels
     std::optional<Rect> cover;          // where it hides everything below, surface pixels
-    std::optional<Matrix> coverMatrix;  // the node's units to surface pixels `cover` holds for
+    Rect drawn;                         // the box of what it draws, surface pixels
+    std::optional<Matrix> coverMatrix;  // the node's units to surface pixels both hold for
     bool hidden = false;                // wholly under a cover above it
     bool stale = false;                 // its image is not drawn yet
     // The node's children drawn before the one that keeps changing (the doll under the garment
