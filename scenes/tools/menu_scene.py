@@ -1,6 +1,7 @@
 """The outer menu scene with its ten launchers, and the house advert. Both show the dolls
 as portraits drawn from the same parts as the doll scenes."""
 
+import math
 import os
 from svgkit import El, Doc, Part, svg_root, num, lighter, bbox_fit
 from bands import vertical_bands
@@ -122,6 +123,20 @@ def build_menu(parts, dolls):
     return root
 
 
+def _turned(points, degrees, about):
+    """The points turned about a point, as SVG's rotate() turns them."""
+    a = math.radians(degrees)
+    cx, cy = about
+    return [(cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a),
+             cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)) for x, y in points]
+
+
+def _fine(v):
+    """A coordinate to a thousandth of a unit, finer than a renderer's own grid."""
+    s = f"{v:.3f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
 def build_house_ad(parts, dolls):
     """A full-screen card of the ten dolls with a gentle twinkle; nothing on it looks like a
     button but the close button, always in the top right corner."""
@@ -129,11 +144,13 @@ def build_house_ad(parts, dolls):
     W, H = lay.MENU_W, lay.MENU_H
     root = svg_root(W, H, {"dressup:class": "HouseAd"})
     # pale across the middle, pink above and below: a glow drawn as bands of flat colour
-    kids = vertical_bands(0, 0, W, H, [(0, "#e8a2d8"), (0.45, "#fff0f8"), (1, "#e08ad0")], base=True)
+    kids = vertical_bands(0, 0, W, H, [(0, "#e8a2d8"), (0.45, "#fff0f8"), (1, "#e08ad0")])
+    # sixteen rays from the middle as one path: they meet only at the point they start from
+    rays = []
     for i in range(16):
-        a = i * 22.5
-        kids.append(El("path", {"d": f"M{W // 2},400 L2100,370 L2100,430 Z", "fill": "#ffffff", "opacity": "0.22",
-                                "transform": f"rotate({a},{W // 2},400)"}))
+        ray = _turned([(W // 2, 400), (2100, 370), (2100, 430)], i * 22.5, (W // 2, 400))
+        rays.append("M" + " L".join(f"{_fine(x)},{_fine(y)}" for x, y in ray) + " Z")
+    kids.append(El("path", {"d": " ".join(rays), "fill": "#ffffff", "opacity": "0.22"}))
     # a row of hearts and stars instead of words, centred under the close button's row
     for i, x in enumerate(range(200, 1161, 120)):
         if i % 2:
