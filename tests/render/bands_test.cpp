@@ -15,6 +15,8 @@
 
 namespace {
 
+using render_test::largestDifference;
+
 TEST(BandPool, RunsEveryJobOnceAndPassesOnTheFirstFailure) {
   for (int threads : {1, 2, 5}) {
     platform::BandPool pool(threads);
@@ -35,17 +37,6 @@ TEST(BandPool, RunsEveryJobOnceAndPassesOnTheFirstFailure) {
     pool.run(2, [&](int) { ++ran; });  // the pool goes on after a failure
     EXPECT_EQ(ran, 10);
   }
-}
-
-// The largest difference of any channel between two images of one size.
-int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const unsigned char* ra = a.data() + y * a.stride();
-    const unsigned char* rb = b.data() + y * b.stride();
-    for (int x = 0; x < a.width() * 4; ++x) worst = std::max(worst, std::abs(ra[x] - rb[x]));
-  }
-  return worst;
 }
 
 // A stage of the paint fixture (gradients, strokes, transparency) stretched over 300 x 400.

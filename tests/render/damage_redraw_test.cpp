@@ -17,37 +17,14 @@
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
 #include "platform/render/layered_frame.hpp"
+#include "render_fixture.hpp"
 
 namespace {
 
+using render_test::collectButtons;
+using render_test::largestDifference;
+
 constexpr int kWidth = 480, kHeight = 300;
-
-// Buttons a player could press now: drawn, inside `top`.
-void collectButtons(platform::Node& node, std::vector<platform::Node*>& out) {
-  if (!node.visible()) return;
-  if (node.kind() == platform::NodeKind::Button && platform::drawnInTree(node)) {
-    out.push_back(&node);
-  }
-  for (const auto& c : node.children()) collectButtons(*c, out);
-}
-
-// The largest difference of any channel (premultiplied words) between two images of one size.
-int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b, int& atX,
-                      int& atY) {
-  int worst = 0;
-  const unsigned char* da = a.data();
-  const unsigned char* db = b.data();
-  const int rowBytes = a.width() * 4, rows = a.height();
-  for (int y = 0; y < rows; ++y) {
-    const unsigned char* ra = da + y * a.stride();
-    const unsigned char* rb = db + y * b.stride();
-    for (int x = 0; x < rowBytes; ++x) {
-      const int d = std::abs(int(ra[x]) - int(rb[x]));
-      if (d > worst) worst = d, atX = x / 4, atY = y;
-    }
-  }
-  return worst;
-}
 
 // The largest difference between `kept` and the nearer of two images at each channel: a kept
 // frame drawn partly straight from the tree and partly from layers matches one of them there.

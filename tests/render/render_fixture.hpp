@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/drawn_bounds.hpp"
 #include "platform/node.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
@@ -49,6 +52,36 @@ inline std::unique_ptr<platform::CairoCanvas> draw(const platform::Node& root, i
   auto canvas = std::make_unique<platform::CairoCanvas>(width, height);
   platform::drawNode(*canvas, root, platform::Matrix{});
   return canvas;
+}
+
+// The largest difference of any channel (premultiplied words) between two images of one size,
+// and where it lies.
+inline int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b,
+                             int& atX, int& atY) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const unsigned char* ra = a.data() + y * a.stride();
+    const unsigned char* rb = b.data() + y * b.stride();
+    for (int x = 0; x < a.width() * 4; ++x) {
+      const int d = std::abs(int(ra[x]) - int(rb[x]));
+      if (d > worst) worst = d, atX = x / 4, atY = y;
+    }
+  }
+  return worst;
+}
+
+inline int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b) {
+  int x = 0, y = 0;
+  return largestDifference(a, b, x, y);
+}
+
+// Buttons a player could press now: shown and drawn, under `node`.
+inline void collectButtons(platform::Node& node, std::vector<platform::Node*>& out) {
+  if (!node.visible()) return;
+  if (node.kind() == platform::NodeKind::Button && platform::drawnInTree(node)) {
+    out.push_back(&node);
+  }
+  for (const auto& c : node.children()) collectButtons(*c, out);
 }
 
 inline platform::Rgba rgb(int r, int g, int b) {

@@ -15,8 +15,12 @@
 #include "platform/drawn_bounds.hpp"
 #include "platform/render/cairo/cairo_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
+#include "render_fixture.hpp"
 
 namespace {
+
+using render_test::collectButtons;
+using render_test::largestDifference;
 
 constexpr int kWidth = 480, kHeight = 300;
 
@@ -29,28 +33,6 @@ struct TwoCanvases : app::BackSurface {
     page.composite(back, 0, 0, platform::Rect::of(0, 0, kWidth, kHeight), true);
   }
 };
-
-int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b, int& atX,
-                      int& atY) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const unsigned char* ra = a.data() + y * a.stride();
-    const unsigned char* rb = b.data() + y * b.stride();
-    for (int x = 0; x < a.width() * 4; ++x) {
-      const int d = std::abs(int(ra[x]) - int(rb[x]));
-      if (d > worst) worst = d, atX = x / 4, atY = y;
-    }
-  }
-  return worst;
-}
-
-void collectButtons(platform::Node& node, std::vector<platform::Node*>& out) {
-  if (!node.visible()) return;
-  if (node.kind() == platform::NodeKind::Button && platform::drawnInTree(node)) {
-    out.push_back(&node);
-  }
-  for (const auto& c : node.children()) collectButtons(*c, out);
-}
 
 struct Game {
   explicit Game(const char* scene, std::uint64_t seed) {
