@@ -17,17 +17,22 @@ std::size_t PreparedSlot::liveEntries() {
 bool PreparedSlot::addEntry(Entry* e) const {
   Entry* head = head_.load(std::memory_order_acquire);
   for (;;) {
-    int same = 0;
-    for (const Entry* x = head; x; x = x->next) same += x->maker == e->maker ? 1 : 0;
-    if (same >= kMostPerMaker) return false;
-    e->next = head;
-    if (head_.compare_exchange_weak(head, e, std::memory_order_release,
-                                    std::memory_order_acquire)) {
-      break;
-    }
+    const Added added = tryAdd(e, head);
+    if (added != Added::Raced) return added == Added::Yes;
+  }
+}
+
+PreparedSlot::Added PreparedSlot::tryAdd(Entry* e, Entry*& seen) const {
+  int same = 0;
+  for (const Entry* x = seen; x; x = x->next) same += x->maker == e->maker ? 1 : 0;
+  if (same >= kMostPerMaker) return Added::NoRoom;
+  e->next = seen;
+  if (!head_.compare_exchange_strong(seen, e, std::memory_order_release,
+                                     std::memory_order_acquire)) {
+    return Added::Raced;
   }
   live.fetch_add(1);
-  return true;
+  return Added::Yes;
 }
 
 void PreparedSlot::clear() {

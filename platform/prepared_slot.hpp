@@ -39,10 +39,7 @@ class PreparedSlot {
   // The first entry of `maker` for which match(entry) holds, else nullptr.
   template <class E, class Match>
   const E* find(const void* maker, Match&& match) const {
-    for (const Entry* e = head_.load(std::memory_order_acquire); e; e = e->next) {
-      if (e->maker == maker && match(static_cast<const E&>(*e))) return static_cast<const E*>(e);
-    }
-    return nullptr;
+    return findFrom<E>(head_.load(std::memory_order_acquire), maker, match);
   }
   // Keeps `entry` (its maker set) and returns it; nullptr, leaving it with the caller, when its
   // maker has kMostPerMaker here already.
@@ -54,23 +51,45 @@ class PreparedSlot {
 
   // The first entry of `maker` for which match(entry) holds, else the one make() returns, kept
   // here if the slot has room for it; one it has no room for is left in `passing`, for the
-  // caller to use while it needs it.
+  // caller to use while it needs it. Threads that make the same entry at once keep one of them.
   template <class E, class Match, class Make>
   const E& findOrAdd(const void* maker, Match&& match, Make&& make,
                      std::unique_ptr<E>& passing) const {
-    if (const E* kept = find<E>(maker, match)) return *kept;
+    Entry* seen = head_.load(std::memory_order_acquire);
+    if (const E* kept = findFrom<E>(seen, maker, match)) return *kept;
     std::unique_ptr<E> made = make();
     made->maker = maker;
-    if (const E* added = add(made)) return *added;
-    passing = std::move(made);
-    return *passing;
+    for (;;) {
+      switch (tryAdd(made.get(), seen)) {
+        case Added::Yes:
+          return *made.release();
+        case Added::NoRoom:
+          passing = std::move(made);
+          return *passing;
+        case Added::Raced:
+          // Another thread added first: what it added may be this.
+          if (const E* kept = findFrom<E>(seen, maker, match)) return *kept;
+          break;
+      }
+    }
   }
 
   // Entries alive in every slot: for tests that resources go with their paths.
   static std::size_t liveEntries();
 
  private:
+  template <class E, class Match>
+  static const E* findFrom(const Entry* e, const void* maker, Match& match) {
+    for (; e; e = e->next) {
+      if (e->maker == maker && match(static_cast<const E&>(*e))) return static_cast<const E*>(e);
+    }
+    return nullptr;
+  }
   bool addEntry(Entry* entry) const;
+  // One try at adding `entry` at the head while the head is `seen`; Raced when another thread
+  // changed the head first (`seen` is then the new head).
+  enum class Added { Yes, NoRoom, Raced };
+  Added tryAdd(Entry* entry, Entry*& seen) const;
   void clear();
   mutable std::atomic<Entry*> head_{nullptr};
 };

@@ -112,4 +112,28 @@ TEST(Prepared, BandsAddingAtOnceKeepEveryEntryOnceWithinTheBound) {
   EXPECT_EQ(PreparedSlot::liveEntries(), before);
 }
 
+TEST(Prepared, BandsMakingTheSameEntryAtOnceKeepOneOfIt) {
+  // Bands reach a shape that spans them all at about the same time: each makes its outline,
+  // and all but one must drop theirs, or the copies fill the slot's bound on the first frame.
+  for (int round = 0; round < 20; ++round) {
+    PreparedSlot slot;
+    std::vector<std::thread> bands;
+    std::vector<const Marked*> got(8, nullptr);
+    for (int t = 0; t < 8; ++t) {
+      bands.emplace_back([&, t] {
+        std::unique_ptr<Marked> passing;
+        got[t] = &slot.findOrAdd<Marked>(
+            &kMaker, [](const Marked& m) { return m.value == 7; },
+            [] { return marked(&kMaker, 7); }, passing);
+        EXPECT_EQ(passing, nullptr);
+      });
+    }
+    for (std::thread& b : bands) b.join();
+    for (const Marked* g : got) EXPECT_EQ(g, got[0]);
+    int entries = 0;
+    slot.find<Marked>(&kMaker, [&](const Marked&) { return ++entries, false; });
+    EXPECT_EQ(entries, 1);
+  }
+}
+
 }  // namespace

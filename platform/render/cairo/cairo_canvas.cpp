@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/path_walk.hpp"
+#include "platform/render/band_outline.hpp"
 
 namespace platform {
 
@@ -48,6 +49,14 @@ ContextPtr drawingContext(cairo_surface_t* surface) {
   cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GRAY);
   return cr;
 }
+
+// Lines in the pixels of what is drawn into, handed to Cairo as its current path.
+struct LinesToCairo {
+  cairo_t* cr;
+  void moveTo(Point to) { cairo_move_to(cr, to.x, to.y); }
+  void lineTo(Point to) { cairo_line_to(cr, to.x, to.y); }
+  void close() { cairo_close_path(cr); }
+};
 
 // The path as Cairo's current path, in its own units.
 void setCurves(cairo_t* cr, const PathData& path) {
@@ -133,6 +142,31 @@ bool withinExactRange(const PathData& path, const Matrix& m, double reach) {
          std::fabs(box.top) < kExact && std::fabs(box.bottom) < kExact;
 }
 
+// A path's outline flattened under one linear map, kept by the path: bands and frames that draw
+// it at that size and angle share it, wherever it is moved to.
+struct KeptOutline : PreparedSlot::Entry {
+  double a = 0, b = 0, c = 0, d = 0;
+  FlatOutline outline;
+};
+const char kKeptOutlines = 0;
+
+const FlatOutline& flatOutline(const PathData& path, const Matrix& m,
+                               std::unique_ptr<KeptOutline>& passing) {
+  auto same = [&](const KeptOutline& e) {
+    return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d;
+  };
+  auto make = [&] {
+    auto made = std::make_unique<KeptOutline>();
+    made->a = m.a;
+    made->b = m.b;
+    made->c = m.c;
+    made->d = m.d;
+    made->outline = flattenOutline(path, m);
+    return made;
+  };
+  return path.prepared.findOrAdd<KeptOutline>(&kKeptOutlines, same, make, passing).outline;
+}
+
 }  // namespace
 
 struct CairoCanvas::Impl {
@@ -167,6 +201,11 @@ struct CairoCanvas::Impl {
   Impl* owner = nullptr;            // a band's: told what went wrong when the band goes
   std::string firstError;
   cairo_t* active() const { return partCr ? partCr.get() : cr.get(); }
+  // The rows of what is drawn into now, in its own pixels.
+  BandRows rowsDrawn() const {
+    return {0.0, static_cast<double>(
+                     cairo_image_surface_get_height(partCr ? part.get() : surface.get()))};
+  }
   // After a draw: a context in error is replaced by a fresh one in the same state.
   void recover();
   // Before drawing over the scratch: the surface's pixels into it, inside the boxes.
@@ -486,7 +525,11 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
   if (setSource(cr, paint, path)) {
     cairo_set_fill_rule(
         cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    setCurves(cr, path);
+    std::unique_ptr<KeptOutline> passing;
+    const FlatOutline& outline = flatOutline(path, matrix, passing);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    fillInRows(outline, {toActive.e, toActive.f}, impl_->rowsDrawn(), LinesToCairo{cr});
     cairo_fill(cr);
   }
   impl_->recover();
@@ -505,6 +548,8 @@ void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const S
   const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
   if (setSource(cr, stroke.paint, path)) {
+    // Strokes keep their curves: Cairo strokes the lines they would be cut into here at more
+    // cost, and a little differently from one band to the next.
     cairo_set_line_width(cr, stroke.width);
     cairo_set_line_join(cr, toCairo(stroke.join));
     cairo_set_line_cap(cr, toCairo(stroke.cap));
