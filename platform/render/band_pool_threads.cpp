@@ -35,7 +35,8 @@ struct BandPool::Workers {
   const std::function<void(int)>* job = nullptr;
   int count = 0;
   std::atomic<int> next{0};
-  int busy = 0;                  // workers still on the batch
+  int seats = 0;                 // workers the batch still wants
+  int busy = 0;                  // workers the batch wants that have not finished it
   unsigned long generation = 0;  // batches started
   bool stopping = false;
   std::exception_ptr error;
@@ -56,9 +57,10 @@ struct BandPool::Workers {
     unsigned long seen = 0;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      wake.wait(lock, [&] { return stopping || generation != seen; });
+      wake.wait(lock, [&] { return stopping || (generation != seen && seats > 0); });
       if (stopping) return;
       seen = generation;
+      --seats;
       lock.unlock();
       take();
       lock.lock();
@@ -98,12 +100,16 @@ void BandPool::run(int count, const std::function<void(int)>& job) {
     w.job = &job;
     w.count = count;
     w.next = 0;
-    // A single job is not worth a wake-up; workers only see batches they are woken for.
-    w.busy = count > 1 ? static_cast<int>(w.threads.size()) : 0;
+    // As many workers as there are jobs beside the caller's own: a redraw of a few bands wakes
+    // a few, not every core (an idle game's clips redraw a little at a time).
+    w.busy = std::clamp(count - 1, 0, static_cast<int>(w.threads.size()));
+    w.seats = w.busy;
     w.error = nullptr;
     if (w.busy > 0) ++w.generation;
+    // Under the lock, so that each wake-up reaches another sleeper: one that took its seat and
+    // went back to sleep could take a later one otherwise, and the last seat would stay empty.
+    for (int i = 0; i < w.busy; ++i) w.wake.notify_one();
   }
-  if (w.busy > 0) w.wake.notify_all();
   w.take();
   std::exception_ptr error;
   {

@@ -21,10 +21,14 @@ TEST(BandPool, RunsEveryJobOnceAndPassesOnTheFirstFailure) {
   for (int threads : {1, 2, 5}) {
     platform::BandPool pool(threads);
     EXPECT_EQ(pool.threads(), threads);
-    for (int count : {0, 1, 3, 40}) {
+    // Many small batches in a row: fewer jobs than workers wake only some of them, and a
+    // worker back from one batch must not take a wake-up meant for another.
+    constexpr int kBatches = 300;
+    for (int count : {0, 1, 2, 3, 40}) {
       std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
-      for (int batch = 0; batch < 20; ++batch) pool.run(count, [&](int i) { ++runs[i]; });
-      for (int i = 0; i < count; ++i) EXPECT_EQ(runs[i], 20) << threads << " threads, job " << i;
+      for (int batch = 0; batch < kBatches; ++batch) pool.run(count, [&](int i) { ++runs[i]; });
+      for (int i = 0; i < count; ++i)
+        EXPECT_EQ(runs[i], kBatches) << threads << " threads, job " << i;
     }
     std::atomic<int> ran{0};
     EXPECT_THROW(pool.run(8,
