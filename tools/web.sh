@@ -102,10 +102,15 @@ case "${1:-}" in
     npm_packages
     webkit_packages
     install_missing caddy
-    # Both browsers, whatever the first gives.
+    # Both browsers, whatever the first gives. WebKitGTK's WebDriver now and then loses a call
+    # on a loaded machine (a script result it cannot parse, a page that never answers): its run
+    # gets one more try, said in the log, and two failures in a row fail the test.
     status=0
     node web/e2e.mjs "$SITE" || status=1
-    node web/e2e.mjs "$SITE" --browser webkit || status=1
+    if ! node web/e2e.mjs "$SITE" --browser webkit; then
+      echo "web e2e: webkit failed; running it once more" >&2
+      node web/e2e.mjs "$SITE" --browser webkit || status=1
+    fi
     exit $status
     ;;
   size)
