@@ -1,12 +1,9 @@
-// Balancing bands by the shapes in them. One walk of the drawn tree adds each shape's guessed
-// cost to the rows it spans; the edges then split the running total into equal parts.
+// Balancing bands by the shapes in them. Each shape a draw lists adds its guessed cost to the
+// rows it spans; the edges then split the running total into equal parts.
 #include "platform/render/band_split.hpp"
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/drawn_bounds.hpp"
-#include "platform/node.hpp"
 
 namespace platform {
 
@@ -15,32 +12,18 @@ namespace {
 // Measured on the shipped scenes: a shape costs about what 12,000 of its pixels cost.
 constexpr double kShapeCost = 12000;
 
-void addCosts(const Node& node, const Matrix& m, int top, std::vector<double>& rows) {
-  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;
-  if (const Shape* shape = node.shape(); shape && !shape->path.empty()) {
-    const Rect box = m.apply(shape->bounds);
+}  // namespace
+
+std::vector<double> rowCosts(const DrawList& list, int top, int bottom) {
+  std::vector<double> rows(static_cast<std::size_t>(std::max(0, bottom - top)), 1.0);
+  for (const DrawItem& item : list.items) {
+    const Rect& box = item.box;
     const int first = std::max(0, static_cast<int>(std::floor(box.top)) - top);
     const int last =
         std::min(static_cast<int>(rows.size()), static_cast<int>(std::ceil(box.bottom)) - top);
     if (last > first) {
       const double perRow = kShapeCost / (last - first) + box.width();
       for (int y = first; y < last; ++y) rows[y] += perRow;
-    }
-  }
-  for (const auto& child : node.children()) {
-    if (child->visible() && childDrawn(node, *child)) {
-      addCosts(*child, m * child->localMatrix(), top, rows);
-    }
-  }
-}
-
-}  // namespace
-
-std::vector<double> rowCosts(const std::vector<DrawRoot>& roots, int top, int bottom) {
-  std::vector<double> rows(static_cast<std::size_t>(std::max(0, bottom - top)), 1.0);
-  for (const DrawRoot& root : roots) {
-    if (root.node->visible()) {
-      addCosts(*root.node, root.parentMatrix * root.node->localMatrix(), top, rows);
     }
   }
   return rows;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
-#include "platform/render/draw_tree.hpp"
+#include "platform/render/draw_list.hpp"
 
 namespace platform {
 
-// The guessed cost of each row from `top` to `bottom` (surface pixels) of drawing `roots`.
-std::vector<double> rowCosts(const std::vector<DrawRoot>& roots, int top, int bottom);
+// The guessed cost of each row from `top` to `bottom` (surface pixels) of drawing the listed
+// shapes, painted or not.
+std::vector<double> rowCosts(const DrawList& list, int top, int bottom);
 
 // `count` + 1 row edges from `top` over the rows of `costs`, each band costing about the same
 // and at least `minRows` tall where the rows allow it.

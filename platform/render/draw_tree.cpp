@@ -1,5 +1,6 @@
-// The tree walk behind every backend: which nodes show, under which matrix and with which
-// offsets. It must never change the tree: drawing happens between events and is not one.
+// Drawing a tree's roots: each draw's shapes listed once, then cleared and drawn in passes over
+// the damaged boxes and row bands of them on the workers. Never changes the tree: drawing
+// happens between events and is not one.
 #include "platform/render/draw_tree.hpp"
 
 #include <algorithm>
@@ -18,24 +19,6 @@ namespace platform {
 
 namespace {
 
-Color tintColor(Color c, const Tint& t) {
-  return {tintChannel(c.r, t.r), tintChannel(c.g, t.g), tintChannel(c.b, t.b)};
-}
-
-// Where a walk draws: nowhere outside `bounds`, and only shapes that meet one of the boxes.
-struct ClipBoxes {
-  Rect bounds;
-  std::vector<Rect> boxes;
-
-  explicit ClipBoxes(std::vector<Rect> b) : boxes(std::move(b)) {
-    for (const Rect& r : boxes) bounds.add(r);
-  }
-  bool meets(const Rect& r) const {
-    if (!r.intersects(bounds)) return false;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return r.intersects(b); });
-  }
-};
-
 // What roots drawn later paint over without any transparency, inside the area drawn: a shape
 // wholly under one of them would be painted over, so it is not drawn at all.
 struct Hidden {
@@ -50,85 +33,15 @@ struct Hidden {
   }
 };
 
-void drawShape(Canvas& canvas, const Shape& shape, const Matrix& m, const Tint& tint,
-               const ClipBoxes* clip, const Hidden* hidden) {
-  const Rect box = m.apply(shape.bounds).outset(1);
-  if (clip && !clip->meets(box)) return;
-  if (hidden && hidden->hides(box)) return;
-  if (shape.path.empty()) return;
-  if (shape.fill.visible()) {
-    canvas.fillPath(shape.path, m, tintPaint(shape.fill, tint, &shape.path.prepared),
-                    shape.fillRule);
-  }
-  if (shape.stroke.paint.visible() && shape.stroke.width > 0) {
-    Stroke stroke = shape.stroke;
-    stroke.paint = tintPaint(shape.stroke.paint, tint, &shape.path.prepared);
-    canvas.strokePath(shape.path, m, stroke);
-  }
-}
-
-void walk(Canvas& canvas, const Node& node, const Matrix& parentMatrix, const Tint& parentTint,
-          const ClipBoxes* clip, const Hidden* hidden = nullptr) {
-  if (!node.visible()) return;
-  const Matrix m = parentMatrix * node.localMatrix();
-  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;  // nothing to see
-  const Tint tint = parentTint + node.tint();
-  if (const Shape* shape = node.shape()) drawShape(canvas, *shape, m, tint, clip, hidden);
-  if (!node.isGroup()) return;
-
-  for (const auto& child : node.children()) {
-    if (childDrawn(node, *child)) walk(canvas, *child, m, tint, clip, hidden);
-  }
-}
-
 }  // namespace
-
-namespace {
-
-// A gradient's copy under one tint, kept by the path it paints.
-struct TintedGradient : PreparedSlot::Entry {
-  std::shared_ptr<const Gradient> source;  // held, so that its address is never another's
-  Tint tint;
-  std::shared_ptr<const Gradient> tinted;
-};
-const char kTintedGradients = 0;
-
-std::shared_ptr<const Gradient> tintGradient(const Gradient& g, const Tint& tint) {
-  auto gradient = std::make_shared<Gradient>(g);
-  for (GradientStop& stop : gradient->stops) stop.color = tintColor(stop.color, tint);
-  return gradient;
-}
-
-}  // namespace
-
-Paint tintPaint(const Paint& paint, const Tint& tint, const PreparedSlot* keep) {
-  if (tint == Tint{}) return paint;
-  Paint out = paint;
-  out.color = tintColor(paint.color, tint);
-  if (paint.kind != Paint::Kind::Gradient || !paint.gradient) return out;
-  if (!keep) {
-    out.gradient = tintGradient(*paint.gradient, tint);
-    return out;
-  }
-  const Gradient* source = paint.gradient.get();
-  auto same = [&](const TintedGradient& e) { return e.source.get() == source && e.tint == tint; };
-  auto make = [&] {
-    auto made = std::make_unique<TintedGradient>();
-    made->source = paint.gradient;
-    made->tint = tint;
-    made->tinted = tintGradient(*paint.gradient, tint);
-    return made;
-  };
-  std::unique_ptr<TintedGradient> passing;  // past the slot's bound, this draw's own copy
-  out.gradient = keep->findOrAdd<TintedGradient>(&kTintedGradients, same, make, passing).tinted;
-  return out;
-}
 
 void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& inherited,
               const std::optional<Rect>& clip) {
-  if (!clip) return walk(canvas, node, base, inherited, nullptr);
-  const ClipBoxes boxes({*clip});
-  walk(canvas, node, base, inherited, &boxes);
+  std::optional<ClipBoxes> within;
+  if (clip) within.emplace(std::vector<Rect>{*clip});
+  const DrawList list = listShapes({{&node, base, inherited}}, within ? &*within : nullptr);
+  const DrawItem* items = list.items.data();
+  drawItems(canvas, items, items + list.items.size(), nullptr, [](const Rect&) { return false; });
 }
 
 namespace {
@@ -193,24 +106,39 @@ std::vector<Pass> passesFor(const std::vector<Rect>& boxes, bool wholeRows) {
   return merged;
 }
 
-// Where each root hides everything drawn before it (nullopt: nowhere), found once per draw.
+// Where each root hides everything drawn before it (nullopt: nowhere).
 using Covers = std::vector<std::optional<Rect>>;
 
-Covers coversOf(const std::vector<DrawRoot>& roots) {
-  Covers covers(roots.size());
+// What every pass and band of one canvas's draw shares, found once on the calling thread.
+struct Listed {
+  DrawList list;
+  Covers covers;
+};
+
+std::shared_ptr<const Listed> listRoots(const std::vector<DrawRoot>& roots,
+                                        const std::vector<Rect>* boxes) {
+  auto listed = std::make_shared<Listed>();
+  std::optional<ClipBoxes> within;
+  if (boxes) within.emplace(*boxes);
+  listed->list = listShapes(roots, within ? &*within : nullptr);
+  const DrawList& list = listed->list;
+  listed->covers.resize(roots.size());
   // Nothing lies below the first root: its cover would hide nothing.
   for (std::size_t i = 1; i < roots.size(); ++i) {
-    const DrawRoot& r = roots[i];
-    covers[i] = opaqueCover(*r.node, r.parentMatrix * r.node->localMatrix());
+    OpaqueCover cover;
+    for (std::size_t k = list.rootBegin(i); k < list.rootEnds[i]; ++k) {
+      cover.add(*list.items[k].shape, list.items[k].matrix);
+    }
+    listed->covers[i] = cover.box();
   }
-  return covers;
+  return listed;
 }
 
 // The roots into `canvas` inside `clip` (everywhere without one), over the background or over
 // transparency. What a root with an opaque cover over the whole area hides (an advert over the
 // game) is not drawn at all.
-void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& covers,
-              const std::optional<Color>& background, const ClipBoxes* clip) {
+void drawTree(Canvas& canvas, const Listed& listed, const std::optional<Color>& background,
+              const ClipBoxes* clip) {
   if (clip) {
     canvas.setClip(clip->boxes);
   } else {
@@ -221,9 +149,10 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& 
   } else {
     canvas.erase();
   }
+  const Covers& covers = listed.covers;
   const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
   std::size_t first = 0;
-  for (std::size_t i = roots.size(); i-- > 0;) {
+  for (std::size_t i = covers.size(); i-- > 0;) {
     const std::optional<Rect>& cover = covers[i];
     if (cover && cover->contains(area)) {
       first = i;
@@ -231,14 +160,21 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& 
     }
   }
   // Each root under the covers of those above it that reach into the area.
-  std::vector<Hidden> under(roots.size(), Hidden{area, {}});
-  for (std::size_t i = roots.size(); i-- > first + 1;) {
+  std::vector<Hidden> under(covers.size(), Hidden{area, {}});
+  for (std::size_t i = covers.size(); i-- > first + 1;) {
     under[i - 1].covers = under[i].covers;
     if (covers[i] && covers[i]->intersects(area)) under[i - 1].covers.push_back(*covers[i]);
   }
-  for (std::size_t i = first; i < roots.size(); ++i) {
-    const Hidden* hidden = under[i].covers.empty() ? nullptr : &under[i];
-    walk(canvas, *roots[i].node, roots[i].parentMatrix, roots[i].tint, clip, hidden);
+  const DrawItem* items = listed.list.items.data();
+  for (std::size_t i = first; i < covers.size(); ++i) {
+    const Hidden& hidden = under[i];
+    const DrawItem* begin = items + listed.list.rootBegin(i);
+    const DrawItem* end = items + listed.list.rootEnds[i];
+    if (hidden.covers.empty()) {
+      drawItems(canvas, begin, end, clip, [](const Rect&) { return false; });
+    } else {
+      drawItems(canvas, begin, end, clip, [&](const Rect& box) { return hidden.hides(box); });
+    }
   }
   canvas.setClip(std::nullopt);
 }
@@ -246,8 +182,7 @@ void drawTree(Canvas& canvas, const std::vector<DrawRoot>& roots, const Covers& 
 // One clipped pass of one canvas, to be cut into bands.
 struct PassTask {
   Canvas* canvas;
-  const std::vector<DrawRoot>* roots;
-  std::shared_ptr<const Covers> covers;
+  std::shared_ptr<const Listed> listed;
   std::optional<Color> background;
   std::vector<Rect> boxes;  // empty: the whole canvas
   int top = 0, bottom = 0;
@@ -267,10 +202,10 @@ void drawBand(const BandJob& job) {
   const PassTask& pass = *job.pass;
   if (!job.canvas) {
     if (pass.boxes.empty()) {
-      return drawTree(*pass.canvas, *pass.roots, *pass.covers, pass.background, nullptr);
+      return drawTree(*pass.canvas, *pass.listed, pass.background, nullptr);
     }
     const ClipBoxes clip(pass.boxes);
-    return drawTree(*pass.canvas, *pass.roots, *pass.covers, pass.background, &clip);
+    return drawTree(*pass.canvas, *pass.listed, pass.background, &clip);
   }
   const Rect rows = Rect::of(0, job.top, pass.canvas->width(), job.bottom);
   std::vector<Rect> inBand;
@@ -286,7 +221,7 @@ void drawBand(const BandJob& job) {
   // Even a band of a whole canvas is drawn through its clip: Cairo samples the rows at a
   // surface's edge otherwise than inside it, and the clip's scratch reaches past the band.
   const ClipBoxes clip(std::move(inBand));
-  drawTree(*job.canvas, *pass.roots, *pass.covers, pass.background, &clip);
+  drawTree(*job.canvas, *pass.listed, pass.background, &clip);
 }
 
 // All the passes at once: each cut into bands by its share of the whole cost, so that the bands
@@ -297,7 +232,7 @@ void drawPasses(std::vector<PassTask>& passes) {
   const int most = threads * kBandsPerWorker;
   double total = 0;
   for (PassTask& p : passes) {
-    if (threads > 1) p.costs = rowCosts(*p.roots, p.top, p.bottom);
+    if (threads > 1) p.costs = rowCosts(p.listed->list, p.top, p.bottom);
     for (double c : p.costs) p.cost += c;
     total += p.cost;
   }
@@ -337,16 +272,16 @@ void drawPasses(std::vector<PassTask>& passes) {
 void addPasses(Canvas& canvas, const std::vector<DrawRoot>& roots,
                const std::optional<Color>& background, const std::vector<Rect>* boxes,
                std::vector<PassTask>& out) {
-  const auto covers = std::make_shared<const Covers>(coversOf(roots));
+  const std::shared_ptr<const Listed> listed = listRoots(roots, boxes);
   if (!boxes) {
-    out.push_back({&canvas, &roots, covers, background, {}, 0, canvas.height(), {}, 0});
+    out.push_back({&canvas, listed, background, {}, 0, canvas.height(), {}, 0});
     return;
   }
   for (Pass& pass : passesFor(*boxes, canvas.drawsWholeRows())) {
     const int top = std::max(0, static_cast<int>(std::floor(pass.top)));
     const int bottom = std::min(canvas.height(), static_cast<int>(std::ceil(pass.bottom)));
     if (bottom <= top) continue;
-    out.push_back({&canvas, &roots, covers, background, std::move(pass.boxes), top, bottom, {}, 0});
+    out.push_back({&canvas, listed, background, std::move(pass.boxes), top, bottom, {}, 0});
   }
 }
 

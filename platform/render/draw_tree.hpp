@@ -8,6 +8,7 @@
 
 #include "platform/geometry.hpp"
 #include "platform/render/canvas.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/shape.hpp"
 #include "platform/tint.hpp"
 
@@ -16,23 +17,10 @@ namespace platform {
 class Node;
 class Stage;
 
-// A paint with the offsets added to each colour (gradient stops too), clamped; alpha untouched.
-// With `keep` (the slot of the path it paints), a gradient's tinted copy is made once per tint
-// and kept there.
-Paint tintPaint(const Paint& paint, const Tint& tint, const PreparedSlot* keep = nullptr);
-
 // Draws `node` (its own matrix and tint included) under `base`, with `inherited` offsets from
 // the nodes above it. Shapes whose box misses `clip` (surface pixels) are left out.
 void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& inherited = {},
               const std::optional<Rect>& clip = std::nullopt);
-
-// One subtree to draw: the node, the matrix from its parent's units to surface pixels, and the
-// offsets of the nodes above it.
-struct DrawRoot {
-  const Node* node = nullptr;
-  Matrix parentMatrix;
-  Tint tint;
-};
 
 // Clears `canvas` inside `boxes` (all of it without them) to the background, or to transparent
 // without one, and draws the roots there. Tall boxes are drawn in row bands at once, and boxes

@@ -73,45 +73,45 @@ Rect join(const Rect& a, const Rect& b) {
   return best;
 }
 
-struct CoverWalk {
-  Rect cover;  // whole surface pixels
-
-  void shape(const Shape& shape, const Matrix& m) {
-    if (shape.path.empty() || !shape.fill.visible() || !opaque(shape.fill, shape.path)) return;
-    if (m.b != 0 || m.c != 0) return;  // turned: its edges no longer along the axes
-    for (const FilledBox& filled : filledBoxes(shape.path)) {
-      const Rect r = m.apply(filled.box);
-      // A mirrored matrix swaps the edges.
-      const bool curvedLeft = m.a < 0 ? filled.curvedRight : filled.curvedLeft;
-      const bool curvedRight = m.a < 0 ? filled.curvedLeft : filled.curvedRight;
-      const bool curvedTop = m.d < 0 ? filled.curvedBottom : filled.curvedTop;
-      const bool curvedBottom = m.d < 0 ? filled.curvedTop : filled.curvedBottom;
-      const Rect pixels =
-          Rect::of(lineAfter(r.left, curvedLeft), lineAfter(r.top, curvedTop),
-                   lineBefore(r.right, curvedRight), lineBefore(r.bottom, curvedBottom));
-      if (pixels.width() > 0 && pixels.height() > 0) cover = join(cover, pixels);
-    }
+// As the tree walk draws: shown nodes, one frame per clip, one state per button.
+void walk(const Node& node, const Matrix& m, OpaqueCover& cover) {
+  if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;
+  if (const Shape* s = node.shape()) cover.add(*s, m);
+  if (!node.isGroup()) return;
+  for (const auto& child : node.children()) {
+    if (child->visible() && childDrawn(node, *child)) walk(*child, m * child->localMatrix(), cover);
   }
-
-  // As the tree walk draws: shown nodes, one frame per clip, one state per button.
-  void walk(const Node& node, const Matrix& m) {
-    if (!std::isfinite(m.determinant()) || m.determinant() == 0) return;
-    if (const Shape* s = node.shape()) shape(*s, m);
-    if (!node.isGroup()) return;
-    for (const auto& child : node.children()) {
-      if (child->visible() && childDrawn(node, *child)) walk(*child, m * child->localMatrix());
-    }
-  }
-};
+}
 
 }  // namespace
 
+void OpaqueCover::add(const Shape& shape, const Matrix& m) {
+  if (shape.path.empty() || !shape.fill.visible() || !opaque(shape.fill, shape.path)) return;
+  if (m.b != 0 || m.c != 0) return;  // turned: its edges no longer along the axes
+  for (const FilledBox& filled : filledBoxes(shape.path)) {
+    const Rect r = m.apply(filled.box);
+    // A mirrored matrix swaps the edges.
+    const bool curvedLeft = m.a < 0 ? filled.curvedRight : filled.curvedLeft;
+    const bool curvedRight = m.a < 0 ? filled.curvedLeft : filled.curvedRight;
+    const bool curvedTop = m.d < 0 ? filled.curvedBottom : filled.curvedTop;
+    const bool curvedBottom = m.d < 0 ? filled.curvedTop : filled.curvedBottom;
+    const Rect pixels =
+        Rect::of(lineAfter(r.left, curvedLeft), lineAfter(r.top, curvedTop),
+                 lineBefore(r.right, curvedRight), lineBefore(r.bottom, curvedBottom));
+    if (pixels.width() > 0 && pixels.height() > 0) cover_ = join(cover_, pixels);
+  }
+}
+
+std::optional<Rect> OpaqueCover::box() const {
+  if (cover_.empty()) return std::nullopt;
+  return cover_;
+}
+
 std::optional<Rect> opaqueCover(const Node& node, const Matrix& toSurface) {
   if (!node.visible()) return std::nullopt;
-  CoverWalk w;
-  w.walk(node, toSurface);
-  if (w.cover.empty()) return std::nullopt;
-  return w.cover;
+  OpaqueCover cover;
+  walk(node, toSurface, cover);
+  return cover.box();
 }
 
 }  // namespace platform

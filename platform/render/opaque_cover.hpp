@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/geometry.hpp"
+#include "platform/shape.hpp"
 
 namespace platform {
 
@@ -16,5 +17,16 @@ class Node;
 // under `toSurface` (the node's own units to surface pixels): one box where its opaque fills
 // meet or overlap; nullopt when there is none.
 std::optional<Rect> opaqueCover(const Node& node, const Matrix& toSurface);
+
+// The same cover found shape by shape: each shape the subtree draws, in drawing order, under its
+// matrix to surface pixels.
+class OpaqueCover {
+ public:
+  void add(const Shape& shape, const Matrix& toSurface);
+  std::optional<Rect> box() const;
+
+ private:
+  Rect cover_;  // whole surface pixels
+};
 
 }  // namespace platform
