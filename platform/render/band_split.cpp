@@ -15,16 +15,25 @@ constexpr double kShapeCost = 12000;
 }  // namespace
 
 std::vector<double> rowCosts(const DrawList& list, int top, int bottom) {
-  std::vector<double> rows(static_cast<std::size_t>(std::max(0, bottom - top)), 1.0);
+  const int height = std::max(0, bottom - top);
+  // Each shape's share added where its rows start and taken off where they end, then summed
+  // down the rows: one step per shape instead of one per row it spans.
+  std::vector<double> steps(static_cast<std::size_t>(height) + 1, 0.0);
   for (const DrawItem& item : list.items) {
     const Rect& box = item.box;
     const int first = std::max(0, static_cast<int>(std::floor(box.top)) - top);
-    const int last =
-        std::min(static_cast<int>(rows.size()), static_cast<int>(std::ceil(box.bottom)) - top);
+    const int last = std::min(height, static_cast<int>(std::ceil(box.bottom)) - top);
     if (last > first) {
       const double perRow = kShapeCost / (last - first) + box.width();
-      for (int y = first; y < last; ++y) rows[y] += perRow;
+      steps[first] += perRow;
+      steps[last] -= perRow;
     }
+  }
+  std::vector<double> rows(static_cast<std::size_t>(height));
+  double running = 0;
+  for (int y = 0; y < height; ++y) {
+    running += steps[y];
+    rows[y] = 1.0 + running;
   }
   return rows;
 }

@@ -88,6 +88,8 @@ void walk(const Node& node, const Matrix& m, OpaqueCover& cover) {
 void OpaqueCover::add(const Shape& shape, const Matrix& m) {
   if (shape.path.empty() || !shape.fill.visible() || !opaque(shape.fill, shape.path)) return;
   if (m.b != 0 || m.c != 0) return;  // turned: its edges no longer along the axes
+  // Wholly inside the cover already (whole pixels, so its filled pixels are too): adds nothing.
+  if (!cover_.empty() && cover_.contains(m.apply(shape.bounds))) return;
   for (const FilledBox& filled : filledBoxes(shape.path)) {
     const Rect r = m.apply(filled.box);
     // A mirrored matrix swaps the edges.
