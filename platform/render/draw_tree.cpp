@@ -106,25 +106,24 @@ std::vector<Pass> passesFor(const std::vector<Rect>& boxes, bool wholeRows) {
   return merged;
 }
 
-// Where each root hides everything drawn before it (nullopt: nowhere).
-using Covers = std::vector<std::optional<Rect>>;
+}  // namespace
 
-// What every pass and band of one canvas's draw shares, found once on the calling thread.
-struct Listed {
-  DrawList list;
-  Covers covers;
-};
+Rect ListedRoots::drawnBox(std::size_t root) const {
+  Rect box;
+  for (std::size_t k = list.rootBegin(root); k < list.rootEnds[root]; ++k)
+    box.add(list.items[k].box);
+  return box;
+}
 
-std::shared_ptr<const Listed> listRoots(const std::vector<DrawRoot>& roots,
-                                        const std::vector<Rect>* boxes) {
-  auto listed = std::make_shared<Listed>();
+std::shared_ptr<const ListedRoots> listRoots(const std::vector<DrawRoot>& roots,
+                                             const std::vector<Rect>* boxes) {
+  auto listed = std::make_shared<ListedRoots>();
   std::optional<ClipBoxes> within;
   if (boxes) within.emplace(*boxes);
   listed->list = listShapes(roots, within ? &*within : nullptr);
   const DrawList& list = listed->list;
   listed->covers.resize(roots.size());
-  // Nothing lies below the first root: its cover would hide nothing.
-  for (std::size_t i = 1; i < roots.size(); ++i) {
+  for (std::size_t i = 0; i < roots.size(); ++i) {
     OpaqueCover cover;
     for (std::size_t k = list.rootBegin(i); k < list.rootEnds[i]; ++k) {
       cover.add(*list.items[k].shape, list.items[k].matrix);
@@ -134,10 +133,12 @@ std::shared_ptr<const Listed> listRoots(const std::vector<DrawRoot>& roots,
   return listed;
 }
 
+namespace {
+
 // The roots into `canvas` inside `clip` (everywhere without one), over the background or over
 // transparency. What a root with an opaque cover over the whole area hides (an advert over the
 // game) is not drawn at all.
-void drawTree(Canvas& canvas, const Listed& listed, const std::optional<Color>& background,
+void drawTree(Canvas& canvas, const ListedRoots& listed, const std::optional<Color>& background,
               const ClipBoxes* clip) {
   if (clip) {
     canvas.setClip(clip->boxes);
@@ -149,7 +150,7 @@ void drawTree(Canvas& canvas, const Listed& listed, const std::optional<Color>& 
   } else {
     canvas.erase();
   }
-  const Covers& covers = listed.covers;
+  const std::vector<std::optional<Rect>>& covers = listed.covers;
   const Rect area = clip ? clip->bounds : Rect::of(0, 0, canvas.width(), canvas.height());
   std::size_t first = 0;
   for (std::size_t i = covers.size(); i-- > 0;) {
@@ -182,7 +183,7 @@ void drawTree(Canvas& canvas, const Listed& listed, const std::optional<Color>& 
 // One clipped pass of one canvas, to be cut into bands.
 struct PassTask {
   Canvas* canvas;
-  std::shared_ptr<const Listed> listed;
+  std::shared_ptr<const ListedRoots> listed;
   std::optional<Color> background;
   std::vector<Rect> boxes;  // empty: the whole canvas
   int top = 0, bottom = 0;
@@ -269,12 +270,11 @@ void drawPasses(std::vector<PassTask>& passes) {
   pool.run(static_cast<int>(jobs.size()), [&](int i) { drawBand(jobs[i]); });
 }
 
-void addPasses(Canvas& canvas, const std::vector<DrawRoot>& roots,
+void addPasses(Canvas& canvas, std::shared_ptr<const ListedRoots> listed,
                const std::optional<Color>& background, const std::vector<Rect>* boxes,
                std::vector<PassTask>& out) {
-  const std::shared_ptr<const Listed> listed = listRoots(roots, boxes);
   if (!boxes) {
-    out.push_back({&canvas, listed, background, {}, 0, canvas.height(), {}, 0});
+    out.push_back({&canvas, std::move(listed), background, {}, 0, canvas.height(), {}, 0});
     return;
   }
   for (Pass& pass : passesFor(*boxes, canvas.drawsWholeRows())) {
@@ -303,7 +303,16 @@ void drawRoots(Canvas& canvas, const std::vector<DrawRoot>& roots,
 
 void drawRootsAtOnce(const std::vector<RootsDraw>& draws) {
   std::vector<PassTask> passes;
-  for (const RootsDraw& d : draws) addPasses(*d.canvas, d.roots, d.background, d.boxes, passes);
+  for (const RootsDraw& d : draws) {
+    addPasses(*d.canvas, listRoots(d.roots, d.boxes), d.background, d.boxes, passes);
+  }
+  drawPasses(passes);
+}
+
+void drawListed(Canvas& canvas, std::shared_ptr<const ListedRoots> listed,
+                const std::optional<Color>& background, const std::vector<Rect>* boxes) {
+  std::vector<PassTask> passes;
+  addPasses(canvas, std::move(listed), background, boxes, passes);
   drawPasses(passes);
 }
 

@@ -3,6 +3,8 @@
 // tree and never changes it.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,20 @@ void drawNode(Canvas& canvas, const Node& node, const Matrix& base, const Tint& 
 // that share rows in one pass where the canvas draws whole rows.
 void drawRoots(Canvas& canvas, const std::vector<DrawRoot>& roots,
                const std::optional<Color>& background, const std::vector<Rect>* boxes);
+
+// A draw's roots with their shapes listed once (painted where they meet `boxes`, everywhere
+// without them), and the box of surface pixels each root hides everything drawn before it in.
+struct ListedRoots {
+  DrawList list;
+  std::vector<std::optional<Rect>> covers;  // nullopt: nowhere
+  // The box of everything root i draws, in surface pixels; empty when it draws nothing.
+  Rect drawnBox(std::size_t root) const;
+};
+std::shared_ptr<const ListedRoots> listRoots(const std::vector<DrawRoot>& roots,
+                                             const std::vector<Rect>* boxes);
+// drawRoots for roots listed already, for those `boxes`.
+void drawListed(Canvas& canvas, std::shared_ptr<const ListedRoots> listed,
+                const std::optional<Color>& background, const std::vector<Rect>* boxes);
 
 // Several such draws into different canvases, their bands shared out among the workers at once.
 struct RootsDraw {

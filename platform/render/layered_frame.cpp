@@ -10,7 +10,6 @@
 #include "platform/render/band_pool.hpp"
 #include "platform/render/draw_tree.hpp"
 #include "platform/render/layer_plan.hpp"
-#include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -24,6 +23,7 @@ constexpr int kMinCompositeRows = 96;
 // Fewer shapes than this under a changing child are sooner drawn again than kept as a base.
 constexpr int kBaseShapes = 8;
 constexpr std::size_t kNoChild = static_cast<std::size_t>(-1);
+constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 std::size_t imageBytes(const Canvas& image) {
   return static_cast<std::size_t>(image.width()) * image.height() * 4;
@@ -286,23 +286,38 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
   }
   layers_ = std::move(layers);
 
-  // Where each layer's pixels lie, less what layers above it hide; what it draws again.
+  // Each layer's own changes, and those of the parents above all layers. Its cover and its
+  // drawn box need the whole layer: found again, from one list of the layers in question, only
+  // when something in it changed. Listed with their paints where the frame is drawn again, for
+  // a frame drawn straight from the tree.
   const std::vector<Rect> damage = full ? std::vector<Rect>{window} : damagePixelRects(stage);
+  std::vector<Rect> changes(layers_.size());
+  std::vector<DrawRoot> toList;
+  std::vector<std::size_t> listedAt(layers_.size(), kNotListed);
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    const DrawRoot& root = planned[i].root;
+    for (const Stage::LayerChange& c : stage.layerChanges()) {
+      if (c.layer == nullptr || c.layer == layers_[i].node) changes[i].add(c.box);
+    }
+    const Matrix toSurface = root.parentMatrix * root.node->localMatrix();
+    if (invalid || !changes[i].empty() || layers_[i].coverMatrix != toSurface) {
+      listedAt[i] = toList.size();
+      toList.push_back(root);
+      layers_[i].coverMatrix = toSurface;
+    }
+  }
+  const bool wholeFrame = full || stage.fullRedraw();
+  const std::shared_ptr<const ListedRoots> listed =
+      toList.empty() ? nullptr : listRoots(toList, wholeFrame ? nullptr : &damage);
+
+  // Where each layer's pixels lie, less what layers above it hide; what it draws again.
   for (std::size_t i = layers_.size(); i-- > 0;) {
     Layer& layer = layers_[i];
     const DrawRoot& root = planned[i].root;
-    // Its own changes, and those of the parents above all layers.
-    Rect changed;
-    for (const Stage::LayerChange& c : stage.layerChanges()) {
-      if (c.layer == nullptr || c.layer == layer.node) changed.add(c.box);
-    }
-    // Its cover and its drawn box walk the whole layer: found again only when something in it
-    // changed.
-    const Matrix toSurface = root.parentMatrix * root.node->localMatrix();
-    if (invalid || !changed.empty() || layer.coverMatrix != toSurface) {
-      layer.cover = opaqueCover(*root.node, toSurface);
-      layer.drawn = drawnBoundsUnder(*root.node, toSurface);
-      layer.coverMatrix = toSurface;
+    const Rect& changed = changes[i];
+    if (listedAt[i] != kNotListed) {
+      layer.cover = listed->covers[listedAt[i]];
+      layer.drawn = listed->drawnBox(listedAt[i]);
     }
     Rect wanted = wholePixels(layer.drawn, 2).intersection(window);
     for (std::size_t above = i + 1; above < layers_.size() && hasArea(wanted); ++above) {
@@ -374,7 +389,10 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       layer.redraw.clear();
     }
     stage.setLayerParents(std::move(plan.parents));
-    return drawDamage(target, stage, background, full);
+    // Every layer listed already (a new mapping, a new scene): that list is drawn.
+    if (toList.size() != layers_.size()) return drawDamage(target, stage, background, full);
+    drawListed(target, listed, background, wholeFrame ? nullptr : &damage);
+    return wholeFrame ? std::vector<Rect>{window} : damage;
   }
 
   // Each layer drawn again where it changed, in its own pixels, all at once.
