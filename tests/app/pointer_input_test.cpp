@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.hpp"
 #include "platform/drawn_bounds.hpp"
 #include "platform/stage.hpp"
+#include "tests/support/started_game.hpp"
 
 namespace {
 
@@ -27,12 +29,9 @@ class PointerGestures : public testing::TestWithParam<Gesture> {};
 
 TEST_P(PointerGestures, PressShowsAndReleaseClicks) {
   const Gesture& g = GetParam();
-  app::AppOptions options;
-  options.scenes = DRESSUP_SCENES;
-  options.ads = "none";
-  app::App game(options);
-  ASSERT_TRUE(game.start()) << game.startError();
-  game.loop().runPending();
+  const std::unique_ptr<app::App> started = test::startedGame();
+  ASSERT_NE(started, nullptr);
+  app::App& game = *started;
   platform::Stage& stage = game.stage();
   stage.setWindowSize(1280, 800);
   game.loop().deliver([&] { stage.tick(); });

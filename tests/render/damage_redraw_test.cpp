@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/render/draw_tree.hpp"
 #include "platform/render/layered_frame.hpp"
 #include "render_fixture.hpp"
+#include "tests/support/started_game.hpp"
 
 namespace {
 
@@ -142,12 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, DamageRedraw,
 // A garment tinted again and again is redrawn over a kept image of the doll under it: whatever
 // changes next, under it, in it, above it or around it, the frame is still the full redraw's.
 TEST(DamageRedraw, AGarmentRetintedOverWhatLiesUnderItFollowsEveryChange) {
-  app::AppOptions options;
-  options.scenes = DRESSUP_SCENES;
-  options.ads = "none";
-  app::App game(options);
-  ASSERT_TRUE(game.start()) << game.startError();
-  game.loop().runPending();
+  const std::unique_ptr<app::App> started = test::startedGame();
+  ASSERT_NE(started, nullptr);
+  app::App& game = *started;
   auto click = [&](platform::Node& n) {
     platform::dispatchClick(game.loop(), n, &game.mixer());
     game.loop().runPending();
@@ -234,12 +233,9 @@ TEST(DamageRedraw, AGarmentRetintedOverWhatLiesUnderItFollowsEveryChange) {
 
 // A tint on one small node damages little more than that node.
 TEST(DamageRedraw, ATintDamagesOnlyAroundTheNode) {
-  app::AppOptions options;
-  options.scenes = DRESSUP_SCENES;
-  options.ads = "none";
-  app::App game(options);
-  ASSERT_TRUE(game.start()) << game.startError();
-  game.loop().runPending();
+  const std::unique_ptr<app::App> started = test::startedGame();
+  ASSERT_NE(started, nullptr);
+  app::App& game = *started;
   platform::Stage& stage = game.stage();
   stage.markDrawn();
   platform::Node* scene = game.sceneRoot();
