@@ -53,10 +53,17 @@ const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval';
 const PHONE_NETWORK = { latencyMs: 150, downKbps: 1600, upKbps: 750, cpu: 4 };
 
 let failures = 0;
+// The last wait that gave up since the last check, and what the game was doing then: said with
+// the check that fails after it (a wait that gives up before a check that passes was expected).
+let gaveUp = null;
 function check(what, ok, detail = '') {
   if (detail.length > 800) detail = detail.slice(0, 800) + '...';
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok) failures++;
+  if (!ok && gaveUp) {
+    console.log(`     ${detail.includes(gaveUp.wait) ? 'then' : gaveUp.wait + '; then'} ${gaveUp.state}`);
+  }
+  gaveUp = null;
 }
 
 // Whether the browser can do `extra` (web/e2e/chromium.mjs lists them); if not, says which checks
@@ -95,6 +102,79 @@ async function tap(s, at) {
   await settle(s);
 }
 
+// What the game and its page were doing, on one line (the game's own report, web_main.cpp); a
+// page that does not answer in a few seconds is said to.
+function gameState(s) {
+  const state = s.evaluate(() => {
+    const html = document.documentElement;
+    const now = performance.now();
+    const taps = (window.dressupPageTaps || []).map(([type, x, y, kind, at]) =>
+      `${type} ${x},${y} ${kind} ${Math.round(now - at)} ms ago`).join(', ');
+    const game = window.Module && Module.ready ? Module.gameState() : 'not running';
+    return `the page: step ${html.dataset.step || 'none'}, classes [${html.className}], ` +
+           `${document.hidden ? 'hidden' : 'visible'}, pointer events ${taps || 'none'}; ` +
+           `the game: ${game}`;
+  });
+  const late = sleep(5000).then(() => { throw new Error('nothing in 5 s'); });
+  return Promise.race([state, late]).then(
+      (text) => `${text}; console errors: ${s.errors.join(' | ') || 'none'}`,
+      (e) => `the page did not answer (${e.message.slice(0, 200)})`);
+}
+
+// The pointer events the page was given, oldest first, for gameState(): a tap the browser never
+// delivered is told apart from one the game was handed.
+const watchPageTaps = (s) => s.evaluate(() => {
+  const seen = window.dressupPageTaps = [];
+  for (const type of ['pointerdown', 'pointerup', 'pointercancel']) {
+    window.addEventListener(type, (e) => {
+      seen.push([type.slice(7), Math.round(e.clientX), Math.round(e.clientY), e.pointerType,
+                 performance.now()]);
+      if (seen.length > 6) seen.shift();
+    }, true);
+  }
+});
+
+// The driver with waits on its sessions: `fn` (which may return a promise) polled until it gives
+// a truthy value, which is returned; a page between two documents counts as not yet. A wait that
+// gives up keeps what the game was doing then, and how its polls went, for check(). `states()`
+// gives the game's state in every session still open.
+function withWaits(driver) {
+  const open = new Set();
+  async function session(options) {
+    const s = await driver.session(options);
+    open.add(s);
+    const close = s.close;
+    s.close = () => {
+      open.delete(s);
+      return close();
+    };
+    s.waitFor = async (fn, arg, ms) => {
+      const end = Date.now() + ms;
+      let polls = 0, last = '';
+      for (;;) {
+        polls++;
+        const value = await s.evaluate(fn, arg).catch((e) => {
+          last = `an error (${e.message.slice(0, 200)})`;
+          return undefined;
+        });
+        if (value) return value;
+        if (value !== undefined) last = JSON.stringify(value);
+        if (Date.now() > end) {
+          const what = String(fn).replace(/\s+/g, ' ').slice(0, 160);
+          const wait = `gave up after ${ms} ms waiting for ${what}` +
+                       `${arg == null ? '' : ` (${JSON.stringify(arg)})`}, ${polls} polls, the last ` +
+                       `gave ${last}`;
+          gaveUp = { wait, state: await gameState(s) };
+          throw new Error(wait);
+        }
+        await sleep(50);
+      }
+    };
+    return s;
+  }
+  return { ...driver, session, states: () => Promise.all([...open].map(gameState)) };
+}
+
 const sceneIs = (s, name, ms = 5000) =>
   s.waitFor((n) => window.Module && Module.ready && Module.sceneName() === n, name, ms);
 
@@ -103,6 +183,7 @@ async function openGame(s, url) {
   await s.goto(url);
   await s.waitFor(() => document.documentElement.dataset.step === 'ready' &&
                         Module.sceneName() === 'reel10f', null, 20000);
+  await watchPageTaps(s);
   await settle(s);
 }
 
@@ -440,6 +521,12 @@ async function slowSwitch(driver, site) {
   check('a slow launcher switch shows that the scene is coming', sign > 0.9, String(sign));
   const waiting = await pixel(s, ON_TOP);
   check('  over the empty container', near(waiting, MENU_BACKDROP), waiting.join(','));
+  // What a failure after a wait prints (gameState): here the game must say it fetches the scene
+  // the tap it was handed asked for.
+  const state = await s.evaluate(() => Module.gameState());
+  check("  and the game's own report says it fetches that scene, after a tap",
+        /loading yes \(page told yes, fetching \[reel3f\.svg\]/.test(state) &&
+        /taps down \d+,\d+ \d+ ms ago, up \d+,\d+ \d+ ms ago/.test(state), state);
   await sceneIs(s, 'reel3f');
   await settle(s);
   check('and the sign goes when it is drawn',
@@ -848,13 +935,17 @@ if (!DRIVERS[browser]) {
   process.exit(2);
 }
 const { launch } = await import(DRIVERS[browser]);
-const driver = await launch();
+const driver = withWaits(await launch());
 try {
   for (const [name, run] of Object.entries(checks)) {
     if (!only || only.split(',').includes(name)) await run(driver, site);
   }
   if (shotsDir) await screenshots(driver, site, shotsDir);
 } catch (e) {
+  // Stopped by anything but a wait (which says it): the game's state in the pages still open.
+  if (!gaveUp) {
+    gaveUp = { wait: 'the test stopped', state: (await driver.states()).join(' || ') || 'no page' };
+  }
   check('the test ran to its end', false, e.stack || e.message);
 } finally {
   await driver.close();

@@ -166,6 +166,7 @@ mergeInto(LibraryManager.library, {
     // Read-only views for the browser tests.
     Module['sceneName'] = function () { return UTF8ToString(_dressup_scene_name()); };
     Module['adShown'] = function () { return _dressup_ad_shown() !== 0; };
+    Module['gameState'] = function () { return UTF8ToString(_dressup_game_state()); };
     Module['doneAhead'] = function () {
       return {ready: _dressup_ahead_ready() !== 0, shown: _dressup_ahead_shown()};
     };

@@ -24,6 +24,7 @@ class FramePace final : public platform::ReadPace {
   bool beginFrame();
 
   bool moreTime() override;
+  bool pieceWaiting() const { return static_cast<bool>(waiting_); }  // for the page's tests
   void later(std::function<void()> piece) override;
 
  private:

@@ -25,6 +25,8 @@ class SceneWatch {
   // so the read may begin in the next frame): whether a load is under way, whether a scene is
   // in the container, and whether a frame drew.
   void follow(bool loading, bool hasScene, bool drew);
+  bool told() const { return told_; }  // for the page's tests
+  bool awaitingDraw() const { return awaitingDraw_; }
 
  private:
   bool told_ = false;          // the page knows of the load under way

@@ -64,6 +64,12 @@ void WebFileSource::arrived(int id, std::optional<std::string> bytes) {
   request.done(std::move(bytes));
 }
 
+std::string WebFileSource::waitingPaths() const {
+  std::string paths;
+  for (const auto& [id, request] : waiting_) paths += (paths.empty() ? "" : " ") + request.path;
+  return paths;
+}
+
 void WebFileSource::answerKept() {
   std::vector<std::pair<Done, std::string>> now;
   now.swap(keptAnswers_);

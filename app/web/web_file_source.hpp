@@ -31,6 +31,10 @@ class WebFileSource : public platform::FileSource {
   // After a scene that would not load: its file, which may have come cut off, is fetched anew
   // on the next try.
   void dropKept() { kept_.clear(); }
+  // For the page's tests: the paths asked for and not answered yet ("" when none), and how many
+  // kept files wait to be answered.
+  std::string waitingPaths() const;
+  std::size_t keptAnswersDue() const { return keptAnswers_.size(); }
 
  private:
   struct Request {

@@ -2,11 +2,16 @@
 // frames move the loop's clock, ticks come at the design frame rate, and the canvas is redrawn
 // only when the tree changed. Nothing draws in the middle of an event. The page is told how
 // start-up and scene loads go (page_status.hpp), so it can show progress; the game shows none.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "app/web/frame_in_pieces.hpp"
 #include "app/web/frame_pace.hpp"
 #include "app/web/page_status.hpp"
+#include "app/web/recent_taps.hpp"
 #include "app/web/view_ahead.hpp"
 #include "app/web/web_ad_placement.hpp"
 #include "app/web/web_file_source.hpp"
@@ -24,6 +30,7 @@
 #include "dressup/vanity.hpp"
 #include "platform/ads/house/house_sdk.hpp"
 #include "platform/ads/web/web_sdk.hpp"
+#include "platform/quoted.hpp"
 #include "platform/render/canvas2d/canvas2d_canvas.hpp"
 #include "platform/render/draw_tree.hpp"
 
@@ -58,6 +65,11 @@ class WebGame {
     webAds_ = dynamic_cast<platform::WebSdk*>(&app_->ads());
     pointer_ = std::make_unique<PointerInput>(*app_);
     ahead_ = std::make_unique<ViewAhead>(app_->stage(), back_);
+    // Kept for report(): the loop absorbs a handler's exception and the game goes on.
+    app_->loop().setAbsorbedObserver([this](std::string_view what) {
+      ++absorbed_;
+      lastAbsorbed_ = what;
+    });
   }
 
   void start() {
@@ -87,6 +99,9 @@ class WebGame {
   void frame(double nowMs) {
     // Paused while the network's advert covers the page; the clock catches up after it.
     if (!clock_ || paused()) return;
+    ++frames_;
+    lastFrameAt_ = emscripten_get_now();
+    lastNow_ = nowMs;
     // A frame that reads a scene draws it in the next one: reading and drawing it in one task
     // would hold a slow phone's page for both. The read itself goes on a slice per frame.
     const bool loading = app_->sceneLoading();
@@ -114,6 +129,7 @@ class WebGame {
   }
 
   void pointer(int phase, double x, double y) {
+    taps_.add(phase, x, y, emscripten_get_now());
     if (paused()) {
       pointer_->cancel();
       return;
@@ -153,6 +169,39 @@ class WebGame {
   bool adShown() const {
     auto* house = dynamic_cast<platform::HouseSdk*>(&app_->ads());
     return (house && house->shown()) || paused();
+  }
+
+  // What the game is doing, on one line, for the page's tests to print when a wait gives up: a
+  // tap the game was handed, a load under way, a first frame in pieces, a frame held back.
+  std::string report() const {
+    const double now = emscripten_get_now();
+    auto yes = [](bool on) { return std::string(on ? "yes" : "no"); };
+    auto count = [](auto n) { return std::to_string(n); };
+    std::string text = "frames " + count(frames_);
+    if (frames_) text += " (last " + count(std::lround(now - lastFrameAt_)) + " ms ago)";
+    text += ", paused by an advert " + yes(paused());
+    text += "; pointer pressed " + yes(pointer_->active()) + ", taps " + taps_.describe(now);
+    if (!started_) return text + "; not started";
+    text += "; scene " + platform::quoted(app_->sceneName()) + ", on show " +
+            platform::quoted(sceneName());
+    text += "; loading " + yes(app_->sceneLoading()) + " (page told " + yes(watch_.told()) +
+            ", fetching [" + files_->waitingPaths() + "], fetched unread " +
+            count(arrivals_.size() + files_->keptAnswersDue()) + ", read piece waiting " +
+            yes(pace_.pieceWaiting()) + ", old frame held " + yes(holding(lastNow_)) +
+            ", drawn awaited " + yes(watch_.awaitingDraw()) + ")";
+    text += "; pieces " + yes(pieces_.active()) + "; done view ahead " + yes(ahead_->ready()) +
+            " (shown " + count(ahead_->shownCount()) + ")";
+    const platform::Stage& stage = app_->stage();
+    text += "; stage dirty " + yes(stage.dirty()) + ", full redraw " +
+            yes(fullRedraw_ || stage.fullRedraw());
+    const platform::EventLoop& loop = app_->loop();
+    text += "; loop idle " + yes(loop.idle());
+    if (loop.nextTimerAt() >= 0) {
+      text += ", next timer in " + count(loop.nextTimerAt() - loop.now()) + " ms";
+    }
+    text += "; exceptions absorbed " + count(absorbed_);
+    if (absorbed_) text += ", the last " + platform::quoted(lastAbsorbed_, 120);
+    return text;
   }
 
  private:
@@ -228,6 +277,13 @@ class WebGame {
   std::unique_ptr<FrameClock> clock_;
   std::vector<std::pair<int, std::optional<std::string>>> arrivals_;  // fetched, not read yet
   SceneWatch watch_;
+  // For report() only.
+  int frames_ = 0;
+  double lastFrameAt_ = 0;  // the page's clock when the last frame came
+  double lastNow_ = 0;      // that frame's time
+  RecentTaps taps_;
+  int absorbed_ = 0;
+  std::string lastAbsorbed_;
 };
 
 // The one game of the page, for the calls that come from it.
@@ -272,6 +328,13 @@ const char* dressup_scene_name() {
 
 int dressup_ad_shown() {
   return app::game && app::game->adShown() ? 1 : 0;
+}
+
+// What the game is doing, on one line.
+const char* dressup_game_state() {
+  static std::string state;
+  state = app::game ? app::game->report() : std::string{"no game"};
+  return state.c_str();
 }
 
 // The done view drawn ahead: whether it is whole, and how often it was shown.

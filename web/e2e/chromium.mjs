@@ -4,8 +4,8 @@
 //   launch() -> { name, can: Set of extras, session(options), close() }
 //   session({ width, height, scale, mobile, touch: true, profile: false }) -> one browser
 //     profile (kept on disk with `profile`, else a private one), one page at a time:
-//     goto(url), reload(), reopen(url) (a new page, same profile), evaluate(fn, arg),
-//     waitFor(fn, arg, ms) (fn may be async), tap(x, y) and touch(steps) in CSS pixels,
+//     goto(url), reload(), reopen(url) (a new page, same profile), evaluate(fn, arg) (fn may
+//     be async; web/e2e.mjs polls it for its waits), tap(x, y) and touch(steps) in CSS pixels,
 //     screenshot(file),
 //     viewport(), errors (console errors, page errors, failed and 4xx/5xx requests), close(),
 //     installClock() (before goto: the page's clock under the test's hand) and fastForward(ms)
@@ -77,17 +77,6 @@ async function session(browser, { width, height, scale = 1, mobile = false, touc
       await page.goto(url);
     },
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    // Polls `fn` (which may return a promise) until it gives a truthy value, and returns that;
-    // a page between two documents counts as not yet.
-    async waitFor(fn, arg, ms) {
-      const end = Date.now() + ms;
-      for (;;) {
-        const value = await page.evaluate(fn, arg).catch(() => undefined);
-        if (value) return value;
-        if (Date.now() > end) throw new Error(`gave up after ${ms} ms waiting for ${fn}`);
-        await new Promise((r) => setTimeout(r, 50));
-      }
-    },
     tap: (x, y) => page.touchscreen.tap(x, y),
     async touch(steps) {
       let before = 0;

@@ -150,15 +150,6 @@ async function session(display, root, { width, height, scale = 1 }) {
       await send('POST', '/url', { url });
     },
     evaluate: run,
-    async waitFor(fn, arg, ms) {
-      const end = Date.now() + ms;
-      for (;;) {
-        const value = await run(fn, arg).catch(() => undefined);
-        if (value) return value;
-        if (Date.now() > end) throw new Error(`gave up after ${ms} ms waiting for ${fn}`);
-        await sleep(50);
-      }
-    },
     tap: (x, y) => send('POST', '/actions', { actions: [{
       type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
       actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0 },
