@@ -149,7 +149,7 @@ function withWaits(driver) {
       return close();
     };
     s.waitFor = async (fn, arg, ms) => {
-      const end = Date.now() + ms;
+      const begin = Date.now(), end = begin + ms;
       let polls = 0, last = '';
       for (;;) {
         polls++;
@@ -162,8 +162,8 @@ function withWaits(driver) {
         if (Date.now() > end) {
           const what = String(fn).replace(/\s+/g, ' ').slice(0, 160);
           const wait = `gave up after ${ms} ms waiting for ${what}` +
-                       `${arg == null ? '' : ` (${JSON.stringify(arg)})`}, ${polls} polls, the last ` +
-                       `gave ${last}`;
+                       `${arg == null ? '' : ` (${JSON.stringify(arg)})`}: ${polls} polls in ` +
+                       `${Date.now() - begin} ms, the last gave ${last}`;
           gaveUp = { wait, state: await gameState(s) };
           throw new Error(wait);
         }
