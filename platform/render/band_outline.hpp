@@ -4,6 +4,7 @@
 // then handed only what can cross its rows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -32,6 +33,50 @@ struct FlatOutline {
 // adds no point, and a subpath that only moves keeps its one point.
 FlatOutline flattenOutline(const PathData& path, const Matrix& m,
                            double tolerance = kFlatTolerance);
+// Sets each contour's rows and the outline's bounds from its points.
+void measureRows(FlatOutline& outline);
+
+namespace band_outline_detail {
+
+inline double squaredDistanceToLine(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double ex = p.x - a.x, ey = p.y - a.y;
+  if (len2 > 0) {
+    const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
+    ex -= t * dx;
+    ey -= t * dy;
+  }
+  return ex * ex + ey * ey;
+}
+
+// A curve is never halved deeper than this (8,192 lines), whatever its size: a hostile file
+// cannot make flattening unbounded.
+constexpr int kMaxDepth = 13;
+
+template <class Add>
+void halveCubic(Point p0, Point p1, Point p2, Point p3, double tolerance2, int depth, Add& add) {
+  if (depth >= kMaxDepth ||
+      std::max(squaredDistanceToLine(p1, p0, p3), squaredDistanceToLine(p2, p0, p3)) < tolerance2) {
+    return add(p3);
+  }
+  auto mid = [](Point a, Point b) { return Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  const Point a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
+  const Point ab = mid(a, b), bc = mid(b, c), m = mid(ab, bc);
+  halveCubic(p0, a, ab, m, tolerance2, depth + 1, add);
+  halveCubic(m, bc, c, p3, tolerance2, depth + 1, add);
+}
+
+}  // namespace band_outline_detail
+
+// The lines a cubic is cut into: add(point) for the end of each, in order (p0 itself is not
+// added), each cubic halved until its control points lie within `tolerance` of the line between
+// its ends, as a rasteriser flattens it itself. A curve that does not move is one line.
+template <class Add>
+void flattenCubic(Point p0, Point p1, Point p2, Point p3, double tolerance, Add&& add) {
+  if (p0 == p1 && p1 == p2 && p2 == p3) return add(p3);
+  band_outline_detail::halveCubic(p0, p1, p2, p3, tolerance * tolerance, 0, add);
+}
 
 // Rows a band draws, in the pixels its lines are handed in.
 struct BandRows {

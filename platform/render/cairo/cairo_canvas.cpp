@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/path_walk.hpp"
 #include "platform/render/band_outline.hpp"
+#include "platform/render/stroke_outline.hpp"
 
 namespace platform {
 
@@ -58,21 +58,6 @@ struct LinesToCairo {
   void close() { cairo_close_path(cr); }
 };
 
-// The path as Cairo's current path, in its own units.
-void setCurves(cairo_t* cr, const PathData& path) {
-  struct ToCairo {
-    cairo_t* cr;
-    void moveTo(Point to) { cairo_move_to(cr, to.x, to.y); }
-    void lineTo(Point, Point to) { cairo_line_to(cr, to.x, to.y); }
-    void cubicTo(Point, Point c1, Point c2, Point to) {
-      cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, to.x, to.y);
-    }
-    void close(Point, Point) { cairo_close_path(cr); }
-  };
-  cairo_new_path(cr);
-  walkPath(path, ToCairo{cr});
-}
-
 // The gradient as a Cairo pattern in the path's units; null when the paint draws nothing (no
 // stops, or an objectBoundingBox gradient on a shape without area, as SVG says).
 PatternPtr gradientPattern(const Gradient& g, double opacity, const PathData& path) {
@@ -108,30 +93,6 @@ bool setSource(cairo_t* cr, const Paint& paint, const PathData& path) {
   return true;
 }
 
-cairo_line_join_t toCairo(LineJoin join) {
-  switch (join) {
-    case LineJoin::Round:
-      return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::Bevel:
-      return CAIRO_LINE_JOIN_BEVEL;
-    case LineJoin::Miter:
-      break;
-  }
-  return CAIRO_LINE_JOIN_MITER;
-}
-
-cairo_line_cap_t toCairo(LineCap cap) {
-  switch (cap) {
-    case LineCap::Round:
-      return CAIRO_LINE_CAP_ROUND;
-    case LineCap::Square:
-      return CAIRO_LINE_CAP_SQUARE;
-    case LineCap::Butt:
-      break;
-  }
-  return CAIRO_LINE_CAP_BUTT;
-}
-
 // Cairo keeps coordinates in 24.8 fixed point, exact below 2^23 pixels: a path reaching past
 // that is drawn wrapped, so it is left out (the scene reader refuses such scenes at any
 // reasonable size; this holds for the rest).
@@ -165,6 +126,36 @@ const FlatOutline& flatOutline(const PathData& path, const Matrix& m,
     return made;
   };
   return path.prepared.findOrAdd<KeptOutline>(&kKeptOutlines, same, make, passing).outline;
+}
+
+// A stroke's outline under one linear map, kept by the path as a fill's is.
+struct KeptStroke : KeptOutline {
+  double width = 0, miterLimit = 0;
+  LineJoin join = LineJoin::Miter;
+  LineCap cap = LineCap::Butt;
+};
+const char kKeptStrokes = 0;
+
+const FlatOutline& strokeOutline(const PathData& path, const Matrix& m, const Stroke& stroke,
+                                 std::unique_ptr<KeptStroke>& passing) {
+  auto same = [&](const KeptStroke& e) {
+    return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && e.width == stroke.width &&
+           e.miterLimit == stroke.miterLimit && e.join == stroke.join && e.cap == stroke.cap;
+  };
+  auto make = [&] {
+    auto made = std::make_unique<KeptStroke>();
+    made->a = m.a;
+    made->b = m.b;
+    made->c = m.c;
+    made->d = m.d;
+    made->width = stroke.width;
+    made->miterLimit = stroke.miterLimit;
+    made->join = stroke.join;
+    made->cap = stroke.cap;
+    made->outline = platform::strokeOutline(path, m, stroke);
+    return made;
+  };
+  return path.prepared.findOrAdd<KeptStroke>(&kKeptStrokes, same, make, passing).outline;
 }
 
 }  // namespace
@@ -548,14 +539,14 @@ void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const S
   const cairo_matrix_t m = toCairo(toActive);
   cairo_set_matrix(cr, &m);
   if (setSource(cr, stroke.paint, path)) {
-    // Strokes keep their curves: Cairo strokes the lines they would be cut into here at more
-    // cost, and a little differently from one band to the next.
-    cairo_set_line_width(cr, stroke.width);
-    cairo_set_line_join(cr, toCairo(stroke.join));
-    cairo_set_line_cap(cr, toCairo(stroke.cap));
-    cairo_set_miter_limit(cr, std::max(1.0, stroke.miterLimit));
-    setCurves(cr, path);
-    cairo_stroke(cr);
+    // Filled as one outline of pieces that all turn one way: overlaps are painted once.
+    std::unique_ptr<KeptStroke> passing;
+    const FlatOutline& outline = strokeOutline(path, matrix, stroke, passing);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    fillInRows(outline, {toActive.e, toActive.f}, impl_->rowsDrawn(), LinesToCairo{cr});
+    cairo_fill(cr);
   }
   impl_->recover();
 }
