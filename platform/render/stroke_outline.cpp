@@ -1,6 +1,6 @@
-// Stroking by pieces: the path is cut into lines in its own units (fine enough in pixels), each
-// line, join and cap becomes a small convex polygon turned one way, and the polygons are mapped
-// into pixels. Joins inside a curve are round, as the curve's own edge is.
+// Stroking by pieces: the path is cut into lines in its own units (fine enough in pixels), the
+// pieces of each subpath are summed into its outline there, and the outline is mapped into
+// pixels. Joins inside a curve are round, as the curve's own edge is.
 #include "platform/render/stroke_outline.hpp"
 
 #include <algorithm>
@@ -98,6 +98,12 @@ double largestStretch(const Matrix& m) {
   return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4 * det * det))) / 2);
 }
 
+// The outline of each subpath as the sum of its pieces, all turned one way: a quad for each line,
+// a wedge on the outer side of each join, a cap at each open end. Where two pieces meet their
+// shared edges cancel, so the sum is the left side of the path forward and its right side back:
+// at each vertex the side it turns away from takes the join's outer points, the side it turns
+// towards goes in to the vertex itself and out again. Each point of the plane is wound once
+// for every piece over it, so the non-zero rule fills the union.
 class Pen {
  public:
   Pen(const Matrix& linear, const Stroke& stroke, double tolerance)
@@ -117,17 +123,30 @@ class Pen {
     const std::size_t segments = s.closed ? n : n - 1;
     std::vector<Point>& d = directions_;
     d.resize(segments);
-    for (std::size_t i = 0; i < segments; ++i) {
-      d[i] = unit(v[(i + 1) % n].p - v[i].p);
-      line(v[i].p, v[(i + 1) % n].p, d[i]);
+    for (std::size_t i = 0; i < segments; ++i) d[i] = unit(v[(i + 1) % n].p - v[i].p);
+    left_.clear();
+    right_.clear();
+    if (!s.closed) {
+      left_.push_back(v[0].p + halfWidth_ * left(d[0]));
+      right_.push_back(v[0].p - halfWidth_ * left(d[0]));
     }
     for (std::size_t i = s.closed ? 0 : 1; i < segments; ++i) {
-      join(v[i].p, d[(i + segments - 1) % segments], d[i], v[i].inCurve);
+      const Point in = d[(i + segments - 1) % segments];
+      join(v[i].p, in, d[i], v[i].inCurve, 1, left_);
+      join(v[i].p, in, d[i], v[i].inCurve, -1, right_);
     }
-    if (!s.closed) {
-      cap(v[0].p, -1 * d[0]);
-      cap(v[n - 1].p, d[segments - 1]);
+    if (s.closed) {
+      contour(left_.begin(), left_.end());
+      contour(right_.rbegin(), right_.rend());
+      return;
     }
+    const Point end = v[n - 1].p, last = d[segments - 1];
+    left_.push_back(end + halfWidth_ * left(last));
+    right_.push_back(end - halfWidth_ * left(last));
+    cap(end, last, left_);
+    left_.insert(left_.end(), right_.rbegin(), right_.rend());
+    cap(v[0].p, -1 * d[0], left_);
+    contour(left_.begin(), left_.end());
   }
 
   FlatOutline take() {
@@ -136,46 +155,51 @@ class Pen {
   }
 
  private:
-  void line(Point a, Point b, Point d) {
-    const Point n = halfWidth_ * left(d);
-    piece({a + n, b + n, b - n, a - n});
-  }
-
-  void join(Point p, Point d0, Point d1, bool inCurve) {
+  // The points one side of the stroke takes at vertex `p` between directions d0 and d1:
+  // `side` 1 for the left, -1 for the right.
+  void join(Point p, Point d0, Point d1, bool inCurve, double side, std::vector<Point>& out) {
     const double turn = cross(d0, d1), along = platform::dot(d0, d1);
-    if (turn == 0 && along > 0) return;
-    // The outer side: right of the path where it turns left.
-    const double side = turn > 0 ? -1 : 1;
     const Point u = side * left(d0), w = side * left(d1);
     const Point a = p + halfWidth_ * u, b = p + halfWidth_ * w;
+    out.push_back(a);
+    if (turn == 0 && along > 0) return;
+    // The outer side: right of the path where it turns left.
+    if ((turn > 0 ? -1 : 1) != side) {
+      out.push_back(p);
+      out.push_back(b);
+      return;
+    }
     switch (inCurve ? LineJoin::Round : stroke_.join) {
       case LineJoin::Round:
         // Turned right round, the arc passes ahead of the point.
-        return fan(p, u, turn == 0 ? -M_PI : std::atan2(cross(u, w), platform::dot(u, w)));
+        arc(p, u, turn == 0 ? -M_PI : std::atan2(cross(u, w), platform::dot(u, w)), out);
+        break;
       case LineJoin::Miter: {
         const double limit = std::max(1.0, stroke_.miterLimit);
         if (limit * limit * (1 + along) >= 2) {
-          const Point tip = p + (halfWidth_ / (1 + along)) * (u + w);
-          return piece({p, a, tip, b});
+          out.push_back(p + (halfWidth_ / (1 + along)) * (u + w));
         }
         break;
       }
       case LineJoin::Bevel:
         break;
     }
-    piece({p, a, b});
+    out.push_back(b);
   }
 
-  // The end of a line at `p` going out along `d`.
-  void cap(Point p, Point d) {
+  // The points between the two sides at an end `p` that the line leaves along `d`, from its left
+  // side round to its right.
+  void cap(Point p, Point d, std::vector<Point>& out) {
     const Point n = halfWidth_ * left(d);
     switch (stroke_.cap) {
       case LineCap::Butt:
         return;
       case LineCap::Square:
-        return piece({p + n, p + n + halfWidth_ * d, p - n + halfWidth_ * d, p - n});
+        out.push_back(p + n + halfWidth_ * d);
+        out.push_back(p - n + halfWidth_ * d);
+        return;
       case LineCap::Round:
-        return fan(p, left(d), -M_PI);
+        return arc(p, left(d), -M_PI, out);
     }
   }
 
@@ -183,47 +207,27 @@ class Pen {
   // (as the rasteriser's own stroke does).
   void dot(Point p) {
     if (stroke_.cap != LineCap::Round) return;
-    arc_.clear();
-    arc(p, {1, 0}, 2 * M_PI);
-    arc_.pop_back();  // where it began
-    piece(arc_);
+    left_.assign(1, p + halfWidth_ * Point{1, 0});
+    arc(p, {1, 0}, 2 * M_PI, left_);
+    contour(left_.begin(), left_.end());
   }
 
-  // The wedge between `p` and the arc that turns `u` by `angle` around it.
-  void fan(Point p, Point u, double angle) {
-    arc_.clear();
-    arc_.push_back(p);
-    arc(p, u, angle);
-    piece(arc_);
-  }
-  void arc(Point p, Point u, double angle) {
+  // The points strictly inside the arc that turns `u` by `angle` around `p`.
+  void arc(Point p, Point u, double angle, std::vector<Point>& out) {
     const int steps =
         std::clamp(static_cast<int>(std::ceil(std::fabs(angle) / arcStep_)), 1, kMostArcSteps);
-    for (int k = 0; k <= steps; ++k) {
-      arc_.push_back(p + halfWidth_ * turned(u, angle * k / steps));
+    for (int k = 1; k < steps; ++k) {
+      out.push_back(p + halfWidth_ * turned(u, angle * k / steps));
     }
   }
 
-  void piece(std::initializer_list<Point> points) {
-    arc_.assign(points);
-    piece(arc_);
-  }
-  // Kept turned one way, in pixels; a piece without area is left out.
-  void piece(const std::vector<Point>& points) {
-    double area = 0;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      area += cross(points[j], points[i]);
-    }
-    if (!(area != 0)) return;
+  // Kept in pixels, closed.
+  template <class It>
+  void contour(It begin, It end) {
     const auto first = static_cast<std::uint32_t>(out_.points.size());
-    if (area > 0) {
-      for (const Point& p : points) out_.points.push_back(linear_.apply(p));
-    } else {
-      for (auto p = points.rbegin(); p != points.rend(); ++p) {
-        out_.points.push_back(linear_.apply(*p));
-      }
-    }
-    out_.contours.push_back({first, static_cast<std::uint32_t>(points.size()), true, 0, 0});
+    for (It p = begin; p != end; ++p) out_.points.push_back(linear_.apply(*p));
+    const auto count = static_cast<std::uint32_t>(out_.points.size()) - first;
+    if (count > 0) out_.contours.push_back({first, count, true, 0, 0});
   }
 
   Matrix linear_;
@@ -231,7 +235,7 @@ class Pen {
   double halfWidth_;
   double arcStep_;
   FlatOutline out_;
-  std::vector<Point> directions_, arc_;
+  std::vector<Point> directions_, left_, right_;
 };
 
 }  // namespace
