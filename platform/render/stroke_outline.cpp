@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/path_walk.hpp"
@@ -78,10 +79,6 @@ double cross(Point a, Point b) {
 double dot(Point a, Point b) {
   return a.x * b.x + a.y * b.y;
 }
-Point unit(Point a) {
-  const double len = std::hypot(a.x, a.y);
-  return {a.x / len, a.y / len};
-}
 // A quarter turn to the left of a direction.
 Point left(Point d) {
   return {-d.y, d.x};
@@ -102,15 +99,16 @@ double largestStretch(const Matrix& m) {
 // a wedge on the outer side of each join, a cap at each open end. Where two pieces meet their
 // shared edges cancel, so the sum is the left side of the path forward and its right side back:
 // at each vertex the side it turns away from takes the join's outer points, the side it turns
-// towards goes in to the vertex itself and out again. Each point of the plane is wound once
-// for every piece over it, so the non-zero rule fills the union.
+// towards goes in to the vertex itself and out again (or cuts that loop short, see join). Each
+// point of the plane is wound once for every piece over it, so the non-zero rule fills the union.
 class Pen {
  public:
   Pen(const Matrix& linear, const Stroke& stroke, double tolerance)
       : linear_(linear), stroke_(stroke), halfWidth_(stroke.width / 2) {
     // Round parts are cut so that no chord strays from the arc by more than the tolerance.
-    const double radius = halfWidth_ * largestStretch(linear);
-    arcStep_ = tolerance < radius ? 2 * std::acos(1 - tolerance / radius) : M_PI;
+    radius_ = halfWidth_ * largestStretch(linear);
+    tolerance_ = tolerance;
+    arcStep_ = tolerance < radius_ ? 2 * std::acos(1 - tolerance / radius_) : M_PI;
   }
 
   void stroke(const Subpath& s) {
@@ -122,8 +120,14 @@ class Pen {
     }
     const std::size_t segments = s.closed ? n : n - 1;
     std::vector<Point>& d = directions_;
+    std::vector<double>& length = lengths_;
     d.resize(segments);
-    for (std::size_t i = 0; i < segments; ++i) d[i] = unit(v[(i + 1) % n].p - v[i].p);
+    length.resize(segments);
+    for (std::size_t i = 0; i < segments; ++i) {
+      const Point step = v[(i + 1) % n].p - v[i].p;
+      length[i] = std::hypot(step.x, step.y);
+      d[i] = {step.x / length[i], step.y / length[i]};
+    }
     left_.clear();
     right_.clear();
     if (!s.closed) {
@@ -131,9 +135,11 @@ class Pen {
       right_.push_back(v[0].p - halfWidth_ * left(d[0]));
     }
     for (std::size_t i = s.closed ? 0 : 1; i < segments; ++i) {
-      const Point in = d[(i + segments - 1) % segments];
-      join(v[i].p, in, d[i], v[i].inCurve, 1, left_);
-      join(v[i].p, in, d[i], v[i].inCurve, -1, right_);
+      const std::size_t before = (i + segments - 1) % segments;
+      for (double side : {1.0, -1.0}) {
+        join(v[i].p, d[before], d[i], length[before], length[i], v[i].inCurve, side,
+             side > 0 ? left_ : right_);
+      }
     }
     if (s.closed) {
       contour(left_.begin(), left_.end());
@@ -155,35 +161,51 @@ class Pen {
   }
 
  private:
-  // The points one side of the stroke takes at vertex `p` between directions d0 and d1:
-  // `side` 1 for the left, -1 for the right.
-  void join(Point p, Point d0, Point d1, bool inCurve, double side, std::vector<Point>& out) {
+  // The points one side of the stroke takes at vertex `p`, where a line of length `before` along
+  // d0 meets one of length `after` along d1: `side` 1 for the left, -1 for the right. A point
+  // between two on one line is left out.
+  void join(Point p, Point d0, Point d1, double before, double after, bool inCurve, double side,
+            std::vector<Point>& out) {
     const double turn = cross(d0, d1), along = platform::dot(d0, d1);
     const Point u = side * left(d0), w = side * left(d1);
     const Point a = p + halfWidth_ * u, b = p + halfWidth_ * w;
-    out.push_back(a);
-    if (turn == 0 && along > 0) return;
+    if (turn == 0 && along > 0) return out.push_back(a);
     // The outer side: right of the path where it turns left.
     if ((turn > 0 ? -1 : 1) != side) {
+      // Inside the turn the two lines' edges cross a little behind the vertex; cutting the loop
+      // there removes one winding from ground that both lines wind, so it stays filled. Where
+      // the lines are too short for that, the side goes in to the vertex and out again.
+      const double back = along > -1 ? halfWidth_ * std::fabs(turn) / (1 + along) : before;
+      if (2 * back <= before && 2 * back <= after) return out.push_back(a - back * d0);
+      out.push_back(a);
       out.push_back(p);
       out.push_back(b);
       return;
     }
-    switch (inCurve ? LineJoin::Round : stroke_.join) {
+    // The tip where the outer edges meet, when it is not too far out: a and b lie on the way.
+    const Point tip = p + (halfWidth_ / (1 + along)) * (u + w);
+    LineJoin join = stroke_.join;
+    if (inCurve) {
+      // Within a curve the edge is round; a tip within the tolerance of the arc is as good.
+      const double beyond = 1 / std::sqrt((1 + along) / 2) - 1;
+      join = along > -1 && radius_ * beyond <= tolerance_ ? LineJoin::Miter : LineJoin::Round;
+    }
+    switch (join) {
       case LineJoin::Round:
+        out.push_back(a);
         // Turned right round, the arc passes ahead of the point.
         arc(p, u, turn == 0 ? -M_PI : std::atan2(cross(u, w), platform::dot(u, w)), out);
-        break;
+        return out.push_back(b);
       case LineJoin::Miter: {
-        const double limit = std::max(1.0, stroke_.miterLimit);
-        if (limit * limit * (1 + along) >= 2) {
-          out.push_back(p + (halfWidth_ / (1 + along)) * (u + w));
-        }
+        const double limit =
+            inCurve ? std::numeric_limits<double>::infinity() : std::max(1.0, stroke_.miterLimit);
+        if (limit * limit * (1 + along) >= 2) return out.push_back(tip);
         break;
       }
       case LineJoin::Bevel:
         break;
     }
+    out.push_back(a);
     out.push_back(b);
   }
 
@@ -233,9 +255,12 @@ class Pen {
   Matrix linear_;
   Stroke stroke_;
   double halfWidth_;
+  double radius_;     // the pen's, in pixels at most
+  double tolerance_;  // in pixels
   double arcStep_;
   FlatOutline out_;
   std::vector<Point> directions_, left_, right_;
+  std::vector<double> lengths_;
 };
 
 }  // namespace
