@@ -16,6 +16,7 @@ namespace {
 using platform::Matrix;
 using platform::PathData;
 using platform::Point;
+using render_test::ring;
 
 Point cubicAt(const Point p[4], double t) {
   const double u = 1 - t;
@@ -85,16 +86,6 @@ void star(PathData& p, Point at, double r) {
       p.lineTo(q);
     }
   }
-  p.close();
-}
-
-void ring(PathData& p, Point at, double r) {
-  const double k = 0.5523 * r;
-  p.moveTo({at.x + r, at.y});
-  p.cubicTo({at.x + r, at.y + k}, {at.x + k, at.y + r}, {at.x, at.y + r});
-  p.cubicTo({at.x - k, at.y + r}, {at.x - r, at.y + k}, {at.x - r, at.y});
-  p.cubicTo({at.x - r, at.y - k}, {at.x - k, at.y - r}, {at.x, at.y - r});
-  p.cubicTo({at.x + k, at.y - r}, {at.x + r, at.y - k}, {at.x + r, at.y});
   p.close();
 }
 

@@ -104,6 +104,17 @@ inline bool anyPixelOf(const platform::CairoCanvas& canvas, platform::Rgba colou
   return anyPixel(canvas, [&](const platform::Rgba& p) { return p == colour; });
 }
 
+// A closed circle of four cubics, as drawing programs write one.
+inline void ring(platform::PathData& p, platform::Point at, double r) {
+  const double k = 0.5523 * r;
+  p.moveTo({at.x + r, at.y});
+  p.cubicTo({at.x + r, at.y + k}, {at.x + k, at.y + r}, {at.x, at.y + r});
+  p.cubicTo({at.x - k, at.y + r}, {at.x - r, at.y + k}, {at.x - r, at.y});
+  p.cubicTo({at.x - r, at.y - k}, {at.x - k, at.y - r}, {at.x, at.y - r});
+  p.cubicTo({at.x + k, at.y - r}, {at.x + r, at.y - k}, {at.x + r, at.y});
+  p.close();
+}
+
 }  // namespace render_test
 
 namespace platform {

@@ -21,18 +21,9 @@ using platform::LineJoin;
 using platform::Matrix;
 using platform::PathData;
 using platform::Point;
+using render_test::ring;
 
 constexpr int kSize = 120;
-
-void ring(PathData& p, Point at, double r) {
-  const double k = 0.5523 * r;
-  p.moveTo({at.x + r, at.y});
-  p.cubicTo({at.x + r, at.y + k}, {at.x + k, at.y + r}, {at.x, at.y + r});
-  p.cubicTo({at.x - k, at.y + r}, {at.x - r, at.y + k}, {at.x - r, at.y});
-  p.cubicTo({at.x - r, at.y - k}, {at.x - k, at.y - r}, {at.x, at.y - r});
-  p.cubicTo({at.x + k, at.y - r}, {at.x + r, at.y - k}, {at.x + r, at.y});
-  p.close();
-}
 
 void zigzag(PathData& p) {
   // Turns on rows 21 and 33.5, where bands of many heights have an edge.

@@ -103,59 +103,40 @@ bool withinExactRange(const PathData& path, const Matrix& m, double reach) {
          std::fabs(box.top) < kExact && std::fabs(box.bottom) < kExact;
 }
 
-// A path's outline flattened under one linear map, kept by the path: bands and frames that draw
-// it at that size and angle share it, wherever it is moved to.
+// A path's outline under one linear map, a fill's or a stroke's of one style, kept by the path:
+// bands and frames that draw it at that size and angle share it, wherever it is moved to.
 struct KeptOutline : PreparedSlot::Entry {
-  double a = 0, b = 0, c = 0, d = 0;
+  Matrix linear;
+  double width = 0, miterLimit = 0;  // a stroke's
+  LineJoin join = LineJoin::Miter;
+  LineCap cap = LineCap::Butt;
   FlatOutline outline;
 };
-const char kKeptOutlines = 0;
+const char kKeptFills = 0, kKeptStrokes = 0;
 
-const FlatOutline& flatOutline(const PathData& path, const Matrix& m,
+// The fill's outline, or with `stroke` the stroke's.
+const FlatOutline& keptOutline(const PathData& path, const Matrix& m, const Stroke* stroke,
                                std::unique_ptr<KeptOutline>& passing) {
+  const Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
   auto same = [&](const KeptOutline& e) {
-    return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d;
+    return e.linear == linear &&
+           (!stroke || (e.width == stroke->width && e.miterLimit == stroke->miterLimit &&
+                        e.join == stroke->join && e.cap == stroke->cap));
   };
   auto make = [&] {
     auto made = std::make_unique<KeptOutline>();
-    made->a = m.a;
-    made->b = m.b;
-    made->c = m.c;
-    made->d = m.d;
-    made->outline = flattenOutline(path, m);
+    made->linear = linear;
+    if (stroke) {
+      made->width = stroke->width;
+      made->miterLimit = stroke->miterLimit;
+      made->join = stroke->join;
+      made->cap = stroke->cap;
+    }
+    made->outline = stroke ? strokeOutline(path, m, *stroke) : flattenOutline(path, m);
     return made;
   };
-  return path.prepared.findOrAdd<KeptOutline>(&kKeptOutlines, same, make, passing).outline;
-}
-
-// A stroke's outline under one linear map, kept by the path as a fill's is.
-struct KeptStroke : KeptOutline {
-  double width = 0, miterLimit = 0;
-  LineJoin join = LineJoin::Miter;
-  LineCap cap = LineCap::Butt;
-};
-const char kKeptStrokes = 0;
-
-const FlatOutline& strokeOutline(const PathData& path, const Matrix& m, const Stroke& stroke,
-                                 std::unique_ptr<KeptStroke>& passing) {
-  auto same = [&](const KeptStroke& e) {
-    return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && e.width == stroke.width &&
-           e.miterLimit == stroke.miterLimit && e.join == stroke.join && e.cap == stroke.cap;
-  };
-  auto make = [&] {
-    auto made = std::make_unique<KeptStroke>();
-    made->a = m.a;
-    made->b = m.b;
-    made->c = m.c;
-    made->d = m.d;
-    made->width = stroke.width;
-    made->miterLimit = stroke.miterLimit;
-    made->join = stroke.join;
-    made->cap = stroke.cap;
-    made->outline = platform::strokeOutline(path, m, stroke);
-    return made;
-  };
-  return path.prepared.findOrAdd<KeptStroke>(&kKeptStrokes, same, make, passing).outline;
+  const void* kind = stroke ? &kKeptStrokes : &kKeptFills;
+  return path.prepared.findOrAdd<KeptOutline>(kind, same, make, passing).outline;
 }
 
 }  // namespace
@@ -517,7 +498,7 @@ void CairoCanvas::fillPath(const PathData& path, const Matrix& matrix, const Pai
     cairo_set_fill_rule(
         cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     std::unique_ptr<KeptOutline> passing;
-    const FlatOutline& outline = flatOutline(path, matrix, passing);
+    const FlatOutline& outline = keptOutline(path, matrix, nullptr, passing);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
     fillInRows(outline, {toActive.e, toActive.f}, impl_->rowsDrawn(), LinesToCairo{cr});
@@ -540,8 +521,8 @@ void CairoCanvas::strokePath(const PathData& path, const Matrix& matrix, const S
   cairo_set_matrix(cr, &m);
   if (setSource(cr, stroke.paint, path)) {
     // Filled as one outline of pieces that all turn one way: overlaps are painted once.
-    std::unique_ptr<KeptStroke> passing;
-    const FlatOutline& outline = strokeOutline(path, matrix, stroke, passing);
+    std::unique_ptr<KeptOutline> passing;
+    const FlatOutline& outline = keptOutline(path, matrix, &stroke, passing);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
