@@ -62,7 +62,7 @@ TEST(Bands, AFrameDrawnInBandsIsTheFrameDrawnWhole) {
   platform::drawStage(banded, s.stage);  // tall enough for bands
   whole.clear({255, 255, 255});
   platform::drawNode(whole, *s.stage.children().front(), s.stage.designToWindow());
-  EXPECT_LE(largestDifference(banded, whole), 1);
+  EXPECT_EQ(largestDifference(banded, whole), 0);
 }
 
 struct BoxesCase {
