@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/drawn_bounds.hpp"
@@ -138,8 +139,9 @@ namespace {
 // The roots into `canvas` inside `clip` (everywhere without one), over the background or over
 // transparency. What a root with an opaque cover over the whole area hides (an advert over the
 // game) is not drawn at all.
+// With `only`, just those items are looked at (the others miss the clip).
 void drawTree(Canvas& canvas, const ListedRoots& listed, const std::optional<Color>& background,
-              const ClipBoxes* clip) {
+              const ClipBoxes* clip, const std::vector<std::uint32_t>* only = nullptr) {
   if (clip) {
     canvas.setClip(clip->boxes);
   } else {
@@ -166,15 +168,26 @@ void drawTree(Canvas& canvas, const ListedRoots& listed, const std::optional<Col
     under[i - 1].covers = under[i].covers;
     if (covers[i] && covers[i]->intersects(area)) under[i - 1].covers.push_back(*covers[i]);
   }
-  const DrawItem* items = listed.list.items.data();
-  for (std::size_t i = first; i < covers.size(); ++i) {
-    const Hidden& hidden = under[i];
-    const DrawItem* begin = items + listed.list.rootBegin(i);
-    const DrawItem* end = items + listed.list.rootEnds[i];
+  const DrawList& list = listed.list;
+  auto draw = [&](std::size_t root, const DrawItem* begin, const DrawItem* end) {
+    const Hidden& hidden = under[root];
     if (hidden.covers.empty()) {
       drawItems(canvas, begin, end, clip, [](const Rect&) { return false; });
     } else {
       drawItems(canvas, begin, end, clip, [&](const Rect& box) { return hidden.hides(box); });
+    }
+  };
+  const DrawItem* items = list.items.data();
+  if (!only) {
+    for (std::size_t i = first; i < covers.size(); ++i) {
+      draw(i, items + list.rootBegin(i), items + list.rootEnds[i]);
+    }
+  } else {
+    std::size_t root = first;
+    for (const std::uint32_t k : *only) {
+      if (k < list.rootBegin(first)) continue;
+      while (k >= list.rootEnds[root]) ++root;
+      draw(root, items + k, items + k + 1);
     }
   }
   canvas.setClip(std::nullopt);
@@ -197,7 +210,23 @@ struct BandJob {
   std::unique_ptr<Canvas> canvas;  // null: the pass's canvas, undivided
   int top = 0, bottom = 0;
   double cost = 0;
+  std::vector<std::uint32_t> items;  // of a band: the listed shapes that reach its rows
 };
+
+// Each band of a pass (`bands`, top to bottom) given the pass's painted shapes whose rows reach
+// its own, in drawing order: a band then looks at those alone, not at the whole list.
+void indexBands(const PassTask& pass, BandJob* bands, std::size_t count) {
+  const std::vector<DrawItem>& items = pass.listed->list.items;
+  BandJob* const end = bands + count;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (!items[k].painted) continue;
+    const Rect box = items[k].cullBox();
+    // As a clip's boxes meet it: rows [top, bottom] of the band touching the box's.
+    BandJob* b = std::lower_bound(bands, end, box.top,
+                                  [](const BandJob& job, double top) { return job.bottom < top; });
+    for (; b != end && b->top <= box.bottom; ++b) b->items.push_back(static_cast<std::uint32_t>(k));
+  }
+}
 
 void drawBand(const BandJob& job) {
   const PassTask& pass = *job.pass;
@@ -222,7 +251,7 @@ void drawBand(const BandJob& job) {
   // Even a band of a whole canvas is drawn through its clip: Cairo samples the rows at a
   // surface's edge otherwise than inside it, and the clip's scratch reaches past the band.
   const ClipBoxes clip(std::move(inBand));
-  drawTree(*job.canvas, *pass.listed, pass.background, &clip);
+  drawTree(*job.canvas, *pass.listed, pass.background, &clip, &job.items);
 }
 
 // All the passes at once: each cut into bands by its share of the whole cost, so that the bands
@@ -242,6 +271,7 @@ void drawPasses(std::vector<PassTask>& passes) {
   std::vector<BandJob> jobs;
   bool together = threads > 1;
   for (PassTask& p : passes) {
+    const std::size_t firstJob = jobs.size();
     int count = 1;
     if (together && total > 0) {
       const int byCost = static_cast<int>(std::lround(p.cost / total * most));
@@ -251,18 +281,20 @@ void drawPasses(std::vector<PassTask>& passes) {
     const std::vector<int> edges = count > 1 ? cutRows(p.costs, p.top, count, kMinBandRows)
                                              : std::vector<int>{p.top, p.bottom};
     for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
-      BandJob job{&p, together ? p.canvas->band(edges[b], edges[b + 1]) : nullptr, edges[b],
-                  edges[b + 1], 0};
+      BandJob job{&p,       together ? p.canvas->band(edges[b], edges[b + 1]) : nullptr,
+                  edges[b], edges[b + 1],
+                  0,        {}};
       for (int y = edges[b]; y < edges[b + 1] && !p.costs.empty(); ++y) {
         job.cost += p.costs[y - p.top];
       }
       together = together && job.canvas;
       jobs.push_back(std::move(job));
     }
+    if (together) indexBands(p, jobs.data() + firstJob, jobs.size() - firstJob);
   }
   if (!together) {
     // One thread: each pass once, on its own canvas.
-    for (PassTask& p : passes) drawBand(BandJob{&p, nullptr, p.top, p.bottom, 0});
+    for (PassTask& p : passes) drawBand(BandJob{&p, nullptr, p.top, p.bottom, 0, {}});
     return;
   }
   std::sort(jobs.begin(), jobs.end(),
