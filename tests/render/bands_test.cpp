@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +66,98 @@ TEST(Bands, AFrameDrawnInBandsIsTheFrameDrawnWhole) {
   whole.clear({255, 255, 255});
   platform::drawNode(whole, *s.stage.children().front(), s.stage.designToWindow());
   EXPECT_EQ(largestDifference(banded, whole), 0);
+}
+
+// Records what each row band it hands out is asked to draw; the bands are drawn on the workers.
+class BandRecorder : public platform::NullCanvas {
+ public:
+  struct Band {
+    int top = 0, bottom = 0;
+    std::vector<platform::NullCanvas::Call> calls;
+  };
+  using NullCanvas::NullCanvas;
+  std::unique_ptr<platform::Canvas> band(int top, int bottom) override {
+    bands_.push_back({top, bottom, {}});
+    return std::make_unique<Part>(width(), height(), bands_.back());
+  }
+  const std::deque<Band>& bands() const { return bands_; }
+
+ private:
+  struct Part : platform::NullCanvas {
+    Part(int width, int height, Band& into) : NullCanvas(width, height), into(into) {}
+    ~Part() override { into.calls = calls(); }
+    Band& into;
+  };
+  std::deque<Band> bands_;  // never moves what it holds: the parts write into their own
+};
+
+std::vector<platform::NullCanvas::Call> shapeCalls(
+    const std::vector<platform::NullCanvas::Call>& calls) {
+  std::vector<platform::NullCanvas::Call> out;
+  for (const auto& c : calls) {
+    if (c.op == platform::NullCanvas::Op::Fill || c.op == platform::NullCanvas::Op::Stroke) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// A bar one row tall at every row: whatever rows the bands get, some shapes' boxes end exactly
+// on their edges.
+struct LadderStage {
+  platform::Stage stage;
+  LadderStage() {
+    stage.setDesignSize(300, 400);
+    stage.setWindowSize(300, 400);
+    stage.setAlign(platform::StageAlign::TopLeft);
+    auto root = std::make_unique<platform::Node>(platform::NodeKind::Clip);
+    for (int y = 0; y < 400; ++y) {
+      auto shape = std::make_shared<platform::Shape>();
+      const double x = (y * 37) % 250;
+      shape->path.moveTo({x, static_cast<double>(y)});
+      shape->path.lineTo({x + 40, static_cast<double>(y)});
+      shape->path.lineTo({x + 40, y + 1.0});
+      shape->path.lineTo({x, y + 1.0});
+      shape->path.close();
+      shape->bounds = shape->path.controlBounds();
+      shape->fill.kind = platform::Paint::Kind::Solid;
+      shape->fill.color = {static_cast<std::uint8_t>(y % 256), 0, 0};
+      auto leaf = std::make_unique<platform::Node>(platform::NodeKind::Shape);
+      leaf->setShape(shape);
+      root->addChild(std::move(leaf));
+    }
+    stage.addChild(std::move(root));
+  }
+};
+
+// Each band draws exactly the shapes the whole tree's walk draws under a clip of its rows, in
+// the same order and with the same matrices and paints.
+void expectBandsDrawAsTheWalk(platform::Stage& stage, const char* what) {
+  BandRecorder recorder(stage.windowWidth(), stage.windowHeight());
+  platform::drawStage(recorder, stage);
+  ASSERT_GT(recorder.bands().size(), 1u) << what;
+  for (const BandRecorder::Band& band : recorder.bands()) {
+    platform::NullCanvas walked(stage.windowWidth(), stage.windowHeight());
+    platform::drawNode(walked, *stage.children().front(), stage.designToWindow(), {},
+                       platform::Rect::of(0, band.top, stage.windowWidth(), band.bottom));
+    const auto want = shapeCalls(walked.calls()), got = shapeCalls(band.calls);
+    ASSERT_FALSE(want.empty()) << what << ", rows " << band.top;
+    ASSERT_EQ(got.size(), want.size()) << what << ", rows " << band.top << "-" << band.bottom;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].op, want[i].op) << what << ", call " << i;
+      EXPECT_EQ(got[i].path, want[i].path) << what << ", call " << i;
+      EXPECT_TRUE(got[i].matrix == want[i].matrix) << what << ", call " << i;
+      EXPECT_EQ(got[i].paint.color, want[i].paint.color) << what << ", call " << i;
+    }
+  }
+}
+
+TEST(Bands, EachBandDrawsWhatReachesItsRowsInTheTreesOrder) {
+  if (platform::BandPool::shared().threads() < 2) GTEST_SKIP() << "one core: no bands";
+  PaintStage paint;
+  expectBandsDrawAsTheWalk(paint.stage, "paint fixture");
+  LadderStage ladder;
+  expectBandsDrawAsTheWalk(ladder.stage, "a bar on every row");
 }
 
 struct BoxesCase {
