@@ -40,7 +40,7 @@ struct ListedRoots {
 };
 std::shared_ptr<const ListedRoots> listRoots(const std::vector<DrawRoot>& roots,
                                              const std::vector<Rect>* boxes);
-// drawRoots for roots listed already, for those `boxes`.
+// drawRoots for roots listed already, inside the `boxes` they were listed for (or fewer).
 void drawListed(Canvas& canvas, std::shared_ptr<const ListedRoots> listed,
                 const std::optional<Color>& background, const std::vector<Rect>* boxes);
 
