@@ -10,6 +10,7 @@
 #include "platform/render/band_pool.hpp"
 #include "platform/render/draw_tree.hpp"
 #include "platform/render/layer_plan.hpp"
+#include "platform/render/opaque_cover.hpp"
 #include "platform/stage.hpp"
 
 namespace platform {
@@ -23,7 +24,6 @@ constexpr int kMinCompositeRows = 96;
 // Fewer shapes than this under a changing child are sooner drawn again than kept as a base.
 constexpr int kBaseShapes = 8;
 constexpr std::size_t kNoChild = static_cast<std::size_t>(-1);
-constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 std::size_t imageBytes(const Canvas& image) {
   return static_cast<std::size_t>(image.width()) * image.height() * 4;
@@ -287,37 +287,41 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
   layers_ = std::move(layers);
 
   // Each layer's own changes, and those of the parents above all layers. Its cover and its
-  // drawn box need the whole layer: found again, from one list of the layers in question, only
-  // when something in it changed. Listed with their paints where the frame is drawn again, for
-  // a frame drawn straight from the tree.
+  // drawn box need the whole layer: found again only when something in it changed.
   const std::vector<Rect> damage = full ? std::vector<Rect>{window} : damagePixelRects(stage);
   std::vector<Rect> changes(layers_.size());
-  std::vector<DrawRoot> toList;
-  std::vector<std::size_t> listedAt(layers_.size(), kNotListed);
+  std::vector<bool> refresh(layers_.size());
+  std::vector<DrawRoot> roots;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const DrawRoot& root = planned[i].root;
+    roots.push_back(root);
     for (const Stage::LayerChange& c : stage.layerChanges()) {
       if (c.layer == nullptr || c.layer == layers_[i].node) changes[i].add(c.box);
     }
     const Matrix toSurface = root.parentMatrix * root.node->localMatrix();
-    if (invalid || !changes[i].empty() || layers_[i].coverMatrix != toSurface) {
-      listedAt[i] = toList.size();
-      toList.push_back(root);
-      layers_[i].coverMatrix = toSurface;
-    }
+    refresh[i] = invalid || !changes[i].empty() || layers_[i].coverMatrix != toSurface;
+    layers_[i].coverMatrix = toSurface;
   }
+  // When every layer changed (a new mapping, a new scene), from one list of them all, with
+  // their paints where the frame is drawn again, for a frame drawn straight from the tree. A
+  // list costs more than the two walks it saves unless it is drawn, which it can be only then.
   const bool wholeFrame = full || stage.fullRedraw();
+  const bool everyLayer = std::all_of(refresh.begin(), refresh.end(), [](bool r) { return r; });
   const std::shared_ptr<const ListedRoots> listed =
-      toList.empty() ? nullptr : listRoots(toList, wholeFrame ? nullptr : &damage);
+      everyLayer && !roots.empty() ? listRoots(roots, wholeFrame ? nullptr : &damage) : nullptr;
 
   // Where each layer's pixels lie, less what layers above it hide; what it draws again.
   for (std::size_t i = layers_.size(); i-- > 0;) {
     Layer& layer = layers_[i];
     const DrawRoot& root = planned[i].root;
     const Rect& changed = changes[i];
-    if (listedAt[i] != kNotListed) {
-      layer.cover = listed->covers[listedAt[i]];
-      layer.drawn = listed->drawnBox(listedAt[i]);
+    if (listed) {
+      layer.cover = listed->covers[i];
+      layer.drawn = listed->drawnBox(i);
+    } else if (refresh[i]) {
+      const Matrix toSurface = root.parentMatrix * root.node->localMatrix();
+      layer.cover = opaqueCover(*root.node, toSurface);
+      layer.drawn = drawnBoundsUnder(*root.node, toSurface);
     }
     Rect wanted = wholePixels(layer.drawn, 2).intersection(window);
     for (std::size_t above = i + 1; above < layers_.size() && hasArea(wanted); ++above) {
@@ -390,7 +394,7 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
     }
     stage.setLayerParents(std::move(plan.parents));
     // Every layer listed already (a new mapping, a new scene): that list is drawn.
-    if (toList.size() != layers_.size()) return drawDamage(target, stage, background, full);
+    if (!listed) return drawDamage(target, stage, background, full);
     drawListed(target, listed, background, wholeFrame ? nullptr : &damage);
     return wholeFrame ? std::vector<Rect>{window} : damage;
   }
