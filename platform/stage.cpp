@@ -118,10 +118,12 @@ Rect unite(Rect a, const Rect& b) {
 // Before and after a change: the node's drawn box then and now, so both the old and the new
 // pixels are redrawn. A node that draws nothing adds nothing, though the change still counts.
 void Stage::nodeWillChange(const Node& node) {
+  if (arriving_.onStage()) arriving_.nodeWillChange(node);
   recordChange(node);
 }
 
 void Stage::nodeDidChange(const Node& node) {
+  if (arriving_.onStage()) arriving_.nodeDidChange(node);
   recordChange(node);
 }
 

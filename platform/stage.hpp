@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/arriving_node.hpp"
 #include "platform/click.hpp"
 #include "platform/geometry.hpp"
 #include "platform/node.hpp"
@@ -41,6 +42,11 @@ class Stage : public Node, private TreeObserver {
   // While a modal node (a full-screen advert) is set, clicks reach only it and its insides.
   void setModal(Node* node) { modal_ = node; }
   Node* modal() const { return modal_; }
+  // The node about to be added on top (an advert loaded and not shown), from then until it goes:
+  // a renderer may draw it ahead. Whoever sets it clears it before the node goes.
+  void setArriving(Node* node) { arriving_.set(node); }
+  const ArrivingNode& arriving() const { return arriving_; }
+
   // The node a click at a window pixel lands on: hit testing in design units, inside the modal
   // node alone while one is set. nullptr when nothing is hit. Every front end taps through it.
   Node* targetAt(Point windowPixel);
@@ -98,6 +104,7 @@ class Stage : public Node, private TreeObserver {
   };
   std::vector<TickSubscription> tickHandlers_;
   Node* modal_ = nullptr;
+  ArrivingNode arriving_;
   std::uint64_t ticks_ = 0;  // ticks so far: held clips step on multiples of their hold
   bool dirty_ = true;
   bool full_ = true;

@@ -179,8 +179,9 @@ int DesktopGame::run(std::istream* script) {
     while (!quit_ && SDL_PollEvent(&event)) handle(event);
     if (clock.advanceTo(now()) && script_ && !scriptStep()) break;
     drawIfDirty();
-    // A frame drawn straight from the tree leaves layers to draw: now, if nothing waits.
-    if (window_.hasIdleWork() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    // A frame drawn straight from the tree leaves layers to draw, and an advert loaded is drawn
+    // ahead of its showing: now, if nothing waits.
+    if (window_.hasIdleWork(app_.stage()) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       window_.doIdleWork(app_.stage());
     }
   }

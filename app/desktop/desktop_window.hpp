@@ -36,8 +36,9 @@ class DesktopWindow {
   bool draw(platform::Stage& stage);
   // Shows the last image again (the window was uncovered).
   void present();
-  // Layers to draw while the game waits for input (after a new size, scene or advert).
-  bool hasIdleWork() const { return layers_.hasPendingWork(); }
+  // Layers to draw while the game waits for input (after a new size, scene or advert, and an
+  // advert loaded ahead of its showing).
+  bool hasIdleWork(const platform::Stage& stage) const { return layers_.hasPendingWork(stage); }
   void doIdleWork(const platform::Stage& stage) { layers_.finishPendingWork(stage); }
   // Frames drawn since the window opened.
   long frames() const { return frames_; }

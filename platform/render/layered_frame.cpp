@@ -98,6 +98,15 @@ int shapesMeeting(const Node& node, const Matrix& m, const Rect& box) {
   return count;
 }
 
+// Where a layer's image lies for the pixels it wants: in whole steps, inside the window.
+Rect imageExtent(const Rect& wanted, const Rect& window) {
+  return Rect::of(std::floor(wanted.left / kExtentStep) * kExtentStep,
+                  std::floor(wanted.top / kExtentStep) * kExtentStep,
+                  std::ceil(wanted.right / kExtentStep) * kExtentStep,
+                  std::ceil(wanted.bottom / kExtentStep) * kExtentStep)
+      .intersection(window);
+}
+
 // Rows a backend may draw otherwise at a surface's edge than inside it.
 constexpr int kEdgeRows = 2;
 
@@ -116,17 +125,43 @@ std::size_t LayeredFrame::layerBytes() const {
     if (l.base) bytes += imageBytes(*l.base);
   }
   for (const auto& spare : spares_) bytes += imageBytes(*spare);
+  if (ahead_.image()) bytes += imageBytes(*ahead_.image());
   return bytes;
 }
 
-bool LayeredFrame::hasPendingWork() const {
+bool LayeredFrame::layersPending() const {
   return std::any_of(layers_.begin(), layers_.end(), [](const Layer& l) {
     return (l.stale || (l.base && l.baseStale)) && l.image && !l.hidden;
   });
 }
 
+bool LayeredFrame::hasPendingWork(const Stage& stage) const {
+  return layersPending() || (maker_ && ahead_.pending(stage, window_));
+}
+
+void LayeredFrame::drawAhead(const Stage& stage) {
+  const std::optional<DrawRoot> root = LayerAhead::arrivingRoot(stage);
+  if (!maker_ || !root || !ahead_.pending(stage, window_)) return;
+  if (ahead_.image()) spares_.push_back(ahead_.release());
+  // The box its layer will have: as a frame finds it, with nothing above.
+  const Rect wanted =
+      wholePixels(listRoots({*root}, nullptr)->drawnBox(0), 2).intersection(window_);
+  const Rect extent = hasArea(wanted) ? imageExtent(wanted, window_) : Rect{};
+  std::unique_ptr<Canvas> image;
+  if (hasArea(extent)) {
+    image = takeImage(*maker_, static_cast<int>(extent.width()), static_cast<int>(extent.height()));
+  }
+  ahead_.keep(stage, window_, std::move(image), extent);
+  trimSpares();  // over the budget, it goes first
+  if (!ahead_.image()) return;
+  DrawRoot r = *root;
+  r.parentMatrix = Matrix::translate(-extent.left, -extent.top) * r.parentMatrix;
+  drawRootsAtOnce({{ahead_.image(), {r}, std::nullopt, nullptr}});
+}
+
 void LayeredFrame::finishPendingWork(const Stage& stage) {
-  if (stage.dirty() || !hasPendingWork()) return;  // the next frame sees to it
+  if (stage.dirty()) return;  // the next frame sees to it
+  if (!layersPending()) return drawAhead(stage);
   const std::vector<PlannedLayer> planned = planLayers(stage).layers;
   std::vector<RootsDraw> draws;
   for (Layer& layer : layers_) {
@@ -238,13 +273,19 @@ void LayeredFrame::planBase(Layer& layer, const Stage& stage, Canvas& target,
 }
 
 void LayeredFrame::trimSpares() {
+  // The budget holds all but a layer drawn ahead, which has room of its own up to the limit.
+  auto over = [this] {
+    return layerBytes() - (ahead_.image() ? imageBytes(*ahead_.image()) : 0) > kMemoryBudget;
+  };
   // The largest go first; what is left stays within the budget with the layers in use.
   std::sort(spares_.begin(), spares_.end(),
             [](const auto& a, const auto& b) { return imageBytes(*a) < imageBytes(*b); });
-  while (!spares_.empty() && layerBytes() > kMemoryBudget) spares_.pop_back();
+  while (!spares_.empty() && over()) spares_.pop_back();
+  // Then a layer drawn ahead, which saves time once, when all of them pass the limit.
+  if (layerBytes() > kMemoryLimit) ahead_.release();
   // Then a base, which only saves time.
   for (Layer& layer : layers_) {
-    if (layerBytes() <= kMemoryBudget) break;
+    if (!over()) break;
     if (layer.base) {
       layer.base.reset();
       layer.baseStale = false;
@@ -253,7 +294,7 @@ void LayeredFrame::trimSpares() {
   }
   // Then the layers kept under a cover (the advert): drawn again when they show.
   for (Layer& layer : layers_) {
-    if (layerBytes() <= kMemoryBudget) break;
+    if (!over()) break;
     if (layer.hidden) layer.image.reset();
   }
 }
@@ -261,8 +302,12 @@ void LayeredFrame::trimSpares() {
 std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color background,
                                      bool everything) {
   const Rect window = Rect::of(0, 0, target.width(), target.height());
-  if (!keepsLayers_) keepsLayers_ = target.makeLayer(1, 1) != nullptr;
+  if (!keepsLayers_) {
+    maker_ = target.makeLayer(1, 1);
+    keepsLayers_ = maker_ != nullptr;
+  }
   if (!*keepsLayers_) return drawDamage(target, stage, background, everything);
+  window_ = window;
   // A new target needs every pixel composited; a new mapping, every layer drawn again.
   const bool invalid = stage.everythingChanged();
   const bool full = everything || invalid;
@@ -344,11 +389,14 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
       // To be drawn whole, into an image with room to grow: later, when the game is idle.
       Rect extent = wanted;
       if (layer.image) extent.add(layer.extent);
-      extent = Rect::of(std::floor(extent.left / kExtentStep) * kExtentStep,
-                        std::floor(extent.top / kExtentStep) * kExtentStep,
-                        std::ceil(extent.right / kExtentStep) * kExtentStep,
-                        std::ceil(extent.bottom / kExtentStep) * kExtentStep)
-                   .intersection(window);
+      extent = imageExtent(extent, window);
+      // A node that arrived on top, drawn ahead for this place and unchanged since: that image.
+      if (!layer.image && !invalid) {
+        if ((layer.image = ahead_.take(stage, root, window, extent))) {
+          layer.extent = extent;
+          continue;
+        }
+      }
       const int w = static_cast<int>(extent.width()), h = static_cast<int>(extent.height());
       if (!layer.image || layer.image->width() != w || layer.image->height() != h) {
         if (layer.image) spares_.push_back(std::move(layer.image));
@@ -378,6 +426,8 @@ std::vector<Rect> LayeredFrame::draw(Canvas& target, Stage& stage, Color backgro
                root.tint);
     }
   }
+  // An image drawn ahead is kept only while its node waits as it was drawn.
+  if (ahead_.image() && !ahead_.holds(stage, window)) ahead_.release();
   trimSpares();
 
   // A frame that needs a layer not drawn yet is drawn straight from the tree, as fast as that

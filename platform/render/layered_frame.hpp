@@ -13,6 +13,7 @@
 
 #include "platform/geometry.hpp"
 #include "platform/render/canvas.hpp"
+#include "platform/render/layer_ahead.hpp"
 #include "platform/tint.hpp"
 
 namespace platform {
@@ -29,16 +30,19 @@ class LayeredFrame {
                          bool everything = false);
 
   // Layers not drawn yet (after a new mapping, a new scene, an advert): the frame was drawn
-  // straight from the tree, and they are drawn whole here, while the game waits for input.
-  // Nothing to do while the stage has changes not drawn.
-  bool hasPendingWork() const;
+  // straight from the tree, and they are drawn whole here, while the game waits for input; then
+  // the stage's arriving node, ahead, so that the frame it appears in is a copy. One of these a
+  // call. Nothing to do while the stage has changes not drawn.
+  bool hasPendingWork(const Stage& stage) const;
   void finishPendingWork(const Stage& stage);
 
-  // The bytes the layer images hold now, spare ones and those under a cover included; kept
-  // within kMemoryBudget but for the layers on show.
+  // The bytes the layer images hold now, spare ones, those under a cover and one drawn ahead
+  // included; kept within kMemoryBudget but for the layers on show and the one drawn ahead, and
+  // all of them within kMemoryLimit while one is drawn ahead (it goes first over it).
   std::size_t layerBytes() const;
   std::size_t layerCount() const { return layers_.size(); }
   static constexpr std::size_t kMemoryBudget = 48u << 20;
+  static constexpr std::size_t kMemoryLimit = 64u << 20;
 
  private:
   struct Layer {
@@ -62,7 +66,9 @@ class LayeredFrame {
     bool baseStale = false;      // not drawn yet
     std::size_t redrawFrom = 0;  // this frame: its redraw starts at this child, over the base
   };
-  // An image of that size: a spare one, else a new one.
+  bool layersPending() const;
+  void drawAhead(const Stage& stage);
+  // An image of that size: a spare one, else a new one like `target`.
   std::unique_ptr<Canvas> takeImage(Canvas& target, int width, int height);
   void trimSpares();
   void dropBase(Layer& layer);
@@ -71,6 +77,9 @@ class LayeredFrame {
                 const Tint& tint);
 
   std::optional<bool> keepsLayers_;  // whether the target's backend keeps layers
+  std::unique_ptr<Canvas> maker_;    // a canvas of the target's backend, to make images like it
+  Rect window_;                      // the last frame's surface pixels
+  LayerAhead ahead_;
   std::vector<Layer> layers_;
   // Images of layers that went (a scene switch, an advert over the game), for the next ones.
   std::vector<std::unique_ptr<Canvas>> spares_;

@@ -25,25 +25,9 @@ namespace {
 
 using render_test::collectButtons;
 using render_test::largestDifference;
+using render_test::largestDifferenceFromEither;
 
 constexpr int kWidth = 480, kHeight = 300;
-
-// The largest difference between `kept` and the nearer of two images at each channel: a kept
-// frame drawn partly straight from the tree and partly from layers matches one of them there.
-int largestDifferenceFromEither(const platform::CairoCanvas& kept, const platform::CairoCanvas& a,
-                                const platform::CairoCanvas& b, int& atX, int& atY) {
-  int worst = 0;
-  for (int y = 0; y < kept.height(); ++y) {
-    const unsigned char* rk = kept.data() + y * kept.stride();
-    const unsigned char* ra = a.data() + y * a.stride();
-    const unsigned char* rb = b.data() + y * b.stride();
-    for (int x = 0; x < kept.width() * 4; ++x) {
-      const int d = std::min(std::abs(int(rk[x]) - int(ra[x])), std::abs(int(rk[x]) - int(rb[x])));
-      if (d > worst) worst = d, atX = x / 4, atY = y;
-    }
-  }
-  return worst;
-}
 
 struct Variant {
   const char* scene;

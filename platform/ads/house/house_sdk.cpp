@@ -36,6 +36,7 @@ HouseSdk::HouseSdk(Services& services, Options options)
 
 HouseSdk::~HouseSdk() {
   if (timer_) loop_.cancel(timer_);
+  forgetArriving();
   // The close button's handler points here; the advert must not outlive us on the stage.
   if (shown_) {
     if (stage_.modal() == shown_) stage_.setModal(nullptr);
@@ -99,6 +100,8 @@ void HouseSdk::finishLoad(const std::optional<std::string>& bytes) {
   }
   loaded_ = std::move(doc.root);
   music_ = doc.info.music;
+  // It goes on top of the stage when shown: the frame may draw it ahead meanwhile.
+  stage_.setArriving(loaded_.get());
   // One task per handler, so one that fails keeps no other from its event.
   for (const auto& h : handlers_) {
     loop_.post([handler = h.second] { handler(AdLoadedEvent{AdType::Interstitial}); });
@@ -123,12 +126,18 @@ void HouseSdk::show() {
 
 void HouseSdk::close() {
   if (!shown_) return;
+  forgetArriving();
   if (stage_.modal() == shown_) stage_.setModal(nullptr);
   mixer_.stopOwner(kAdOwner);
   Node* shown = shown_;
   shown_ = nullptr;
   // The click that closes it is still on its way up through the advert's nodes.
   loop_.retire(stage_.removeChild(*shown));
+}
+
+void HouseSdk::forgetArriving() {
+  const Node* ours = loaded_ ? loaded_.get() : shown_;
+  if (ours && stage_.arriving().node() == ours) stage_.setArriving(nullptr);
 }
 
 }  // namespace platform

@@ -57,12 +57,15 @@ class HouseSdk : public InterstitialSdk {
 
   const Options& options() const { return options_; }
   bool loading() const { return loading_; }
+  Node* waiting() const { return loaded_.get(); }  // loaded, not shown yet
   Node* shown() const { return shown_; }
   int showCount() const { return showCount_; }
 
  private:
   void finishLoad(const std::optional<std::string>& bytes);
   bool insideCap() const;
+  // The stage's arriving node is ours from the load until the advert goes (closed, or we do).
+  void forgetArriving();
 
   EventLoop& loop_;
   Stage& stage_;
