@@ -75,9 +75,9 @@ TEST(ArrivingNode, CountsWhatChangesInsideItOnAndOffTheStage) {
 
 // Another node set starts a new count, and the one before is heard no more.
 TEST(ArrivingNode, ANewNodeStartsAfresh) {
+  auto next = std::make_unique<Node>(NodeKind::Clip, "next");  // outlives the stage's name of it
   Arrival a;
   a.part->setTint({10, 0, 0});
-  auto next = std::make_unique<Node>(NodeKind::Clip, "next");
   a.stage.setArriving(next.get());
   EXPECT_EQ(a.stage.arriving().changes(), 0u);
   a.part->setTint({20, 0, 0});

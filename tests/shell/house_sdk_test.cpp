@@ -203,6 +203,34 @@ TEST(HouseAdvert, ClosingThroughDispatchOutsideTheLoopIsSafe) {
   EXPECT_EQ(s.absorbed, std::vector<std::string>{});
 }
 
+// The stage knows the advert about to go on top from the moment it is read, through the delay
+// before it is ready and while it shows, until it goes; and a game that ends meanwhile leaves
+// no name of it behind (under ASan: nothing freed is touched).
+TEST(HouseAdvert, TheStageNamesTheAdvertComingFromItsReadingUntilItGoes) {
+  for (const bool endsWhileItWaits : {false, true}) {
+    auto s = std::make_unique<Shell>(houseSdk({.graceMs = 0}));
+    s->start();
+    s->loop.runPending();
+    EXPECT_EQ(s->stage.arriving().node(), nullptr);
+    s->clickLauncher("reel3f");
+    s->loop.runPending();
+    s->loop.advance(1000);
+    Node* coming = house(*s).waiting();
+    ASSERT_NE(coming, nullptr);
+    EXPECT_FALSE(house(*s).isLoaded());  // the delay still runs
+    EXPECT_EQ(s->stage.arriving().node(), coming);
+    if (endsWhileItWaits) {
+      s.reset();
+      continue;
+    }
+    s->loop.advance(500);
+    ASSERT_EQ(house(*s).shown(), coming);
+    EXPECT_EQ(s->stage.arriving().node(), coming);
+    s->click(*coming->childNamed("close"));
+    EXPECT_EQ(s->stage.arriving().node(), nullptr);
+  }
+}
+
 // A game may end with the advert up: its services take the advert off first, from a stage that
 // still holds it, then the scenes (under ASan: nothing freed is touched).
 TEST(HouseAdvert, TheGameEndsSafelyWhileTheAdvertShows) {

@@ -74,21 +74,21 @@ void HouseSdk::load(const AdRequest&) {
   std::weak_ptr<char> alive = alive_;
   files_.fetch(kSceneFile, [this, alive, requestedAt](std::optional<std::string> bytes) {
     if (alive.expired()) return;
+    // Read as soon as the bytes come, so that the frame can draw it ahead while the delay runs.
+    if (bytes) read(*bytes);
     // The bytes may come at once or later; the advert is ready the set delay after the request.
     const std::int64_t wait =
         std::max<std::int64_t>(0, options_.loadDelayMs - (loop_.now() - requestedAt));
-    timer_ = loop_.postAfter(wait, [this, alive, bytes = std::move(bytes)] {
+    timer_ = loop_.postAfter(wait, [this, alive] {
       if (alive.expired()) return;
       timer_ = 0;
-      finishLoad(bytes);
+      finishLoad();
     });
   });
 }
 
-void HouseSdk::finishLoad(const std::optional<std::string>& bytes) {
-  loading_ = false;
-  if (!bytes) return;
-  SceneDocument doc = readScene(*bytes);
+void HouseSdk::read(const std::string& bytes) {
+  SceneDocument doc = readScene(bytes);
   // Only the advert's own class is known here: a file naming a shell or a screen is refused.
   createRootClass(doc, runtime_);
   if (!doc.ok() || !doc.root->childNamed("close")) return;
@@ -98,10 +98,16 @@ void HouseSdk::finishLoad(const std::optional<std::string>& bytes) {
     doc.root->setScaleX(stage_.designWidth() / doc.info.width);
     doc.root->setScaleY(stage_.designHeight() / doc.info.height);
   }
-  loaded_ = std::move(doc.root);
+  coming_ = std::move(doc.root);
   music_ = doc.info.music;
   // It goes on top of the stage when shown: the frame may draw it ahead meanwhile.
-  stage_.setArriving(loaded_.get());
+  stage_.setArriving(coming_.get());
+}
+
+void HouseSdk::finishLoad() {
+  loading_ = false;
+  if (!coming_) return;
+  loaded_ = std::move(coming_);
   // One task per handler, so one that fails keeps no other from its event.
   for (const auto& h : handlers_) {
     loop_.post([handler = h.second] { handler(AdLoadedEvent{AdType::Interstitial}); });
@@ -136,7 +142,7 @@ void HouseSdk::close() {
 }
 
 void HouseSdk::forgetArriving() {
-  const Node* ours = loaded_ ? loaded_.get() : shown_;
+  const Node* ours = coming_ ? coming_.get() : loaded_ ? loaded_.get() : shown_;
   if (ours && stage_.arriving().node() == ours) stage_.setArriving(nullptr);
 }
 

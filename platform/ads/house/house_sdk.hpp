@@ -57,12 +57,14 @@ class HouseSdk : public InterstitialSdk {
 
   const Options& options() const { return options_; }
   bool loading() const { return loading_; }
-  Node* waiting() const { return loaded_.get(); }  // loaded, not shown yet
+  // Read and not shown yet: while its delay runs, and loaded.
+  Node* waiting() const { return coming_ ? coming_.get() : loaded_.get(); }
   Node* shown() const { return shown_; }
   int showCount() const { return showCount_; }
 
  private:
-  void finishLoad(const std::optional<std::string>& bytes);
+  void read(const std::string& bytes);
+  void finishLoad();
   bool insideCap() const;
   // The stage's arriving node is ours from the load until the advert goes (closed, or we do).
   void forgetArriving();
@@ -81,6 +83,7 @@ class HouseSdk : public InterstitialSdk {
   std::vector<std::pair<HandlerId, AdLoadedHandler>> handlers_;
   bool loading_ = false;
   EventLoop::TimerId timer_ = 0;
+  std::unique_ptr<Node> coming_;  // read, its delay running
   std::unique_ptr<Node> loaded_;  // loaded and not yet shown
   std::string music_;
   Node* shown_ = nullptr;  // on the stage
