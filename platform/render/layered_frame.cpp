@@ -143,9 +143,9 @@ void LayeredFrame::drawAhead(const Stage& stage) {
   const std::optional<DrawRoot> root = LayerAhead::arrivingRoot(stage);
   if (!maker_ || !root || !ahead_.pending(stage, window_)) return;
   if (ahead_.image()) spares_.push_back(ahead_.release());
-  // The box its layer will have: as a frame finds it, with nothing above.
-  const Rect wanted =
-      wholePixels(listRoots({*root}, nullptr)->drawnBox(0), 2).intersection(window_);
+  // The box its layer will have: as the frame it appears in finds it, with nothing above.
+  const Rect drawn = drawnBoundsUnder(*root->node, root->parentMatrix * root->node->localMatrix());
+  const Rect wanted = wholePixels(drawn, 2).intersection(window_);
   const Rect extent = hasArea(wanted) ? imageExtent(wanted, window_) : Rect{};
   std::unique_ptr<Canvas> image;
   if (hasArea(extent)) {
