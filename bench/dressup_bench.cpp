@@ -242,8 +242,8 @@ void advertTurns(benchmark::State& state, Game& game) {
     game.app().loop().advance(1);
     game.app().loop().runPending();
     if (!house->isLoaded()) return state.SkipWithError("the advert did not load");
-    // In play the advert waits minutes between its load and its showing, and the game draws
-    // frames meanwhile: their idle work draws the advert ahead, once a load.
+    // In play the advert is read when its bytes come and is ready after the load's delay; the
+    // game draws frames meanwhile, and their idle work draws the advert ahead, once a load.
     game.redraw();
     state.ResumeTiming();
     game.app().loop().deliver([&] { house->show(); });
